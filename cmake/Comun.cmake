@@ -1,0 +1,45 @@
+# Build settings shared by every target of the project.
+
+# Warnings for our own targets; errors too when KV_AVISOS_ERRORES is on (CI).
+function(kv_avisos objetivo)
+  if(MSVC)
+    target_compile_options(${objetivo} PRIVATE /W4)
+  else()
+    target_compile_options(${objetivo} PRIVATE -Wall -Wextra)
+    if(KV_AVISOS_ERRORES)
+      target_compile_options(${objetivo} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# Every subfolder with a CMakeLists.txt of its own is part of the build, so a
+# new tool, test group or benchmark needs no edit here.
+function(kv_subcarpetas carpeta)
+  file(GLOB hijos LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/${carpeta}/*")
+  list(SORT hijos)
+  foreach(hijo IN LISTS hijos)
+    if(IS_DIRECTORY "${hijo}" AND EXISTS "${hijo}/CMakeLists.txt")
+      add_subdirectory("${hijo}")
+    endif()
+  endforeach()
+endfunction()
+
+# SDL 3 comes from the prefix that scripts/preparar.sh builds under the user's
+# cache folder, unless CMAKE_PREFIX_PATH already names one.
+macro(kv_buscar_sdl3)
+  find_package(SDL3 3.2 CONFIG QUIET)
+  if(NOT SDL3_FOUND)
+    if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+      set(_kv_cache "$ENV{XDG_CACHE_HOME}/kelvaro")
+    else()
+      set(_kv_cache "$ENV{HOME}/.cache/kelvaro")
+    endif()
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+      file(GLOB _kv_prefijos "${_kv_cache}/sdl3-mingw-*")
+    else()
+      file(GLOB _kv_prefijos "${_kv_cache}/sdl3-[0-9]*")
+    endif()
+    list(SORT _kv_prefijos ORDER DESCENDING)
+    find_package(SDL3 3.2 CONFIG REQUIRED PATHS ${_kv_prefijos} NO_DEFAULT_PATH)
+  endif()
+endmacro()

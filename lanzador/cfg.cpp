@@ -1,0 +1,68 @@
+#include "cfg.hpp"
+
+#include <climits>
+
+#include "archivo.hpp"
+#include "plataforma.hpp"
+
+namespace lanz {
+
+std::string recortar(std::string_view texto) {
+    std::size_t fin = texto.size();
+    while (fin > 0) {
+        char c = texto[fin - 1];
+        if (c != '\t' && c != '\n' && c != '\r' && c != ' ') break;
+        --fin;
+    }
+    std::size_t inicio = 0;
+    while (inicio < fin && (texto[inicio] == ' ' || texto[inicio] == '\t')) ++inicio;
+    return std::string(texto.substr(inicio, fin - inicio));
+}
+
+Cfg leer_cfg_texto(std::string_view texto) {
+    Cfg tabla;
+    while (!texto.empty()) {
+        std::size_t salto = texto.find('\n');
+        std::string linea = recortar(texto.substr(0, salto));
+        texto = salto == std::string_view::npos ? std::string_view{} : texto.substr(salto + 1);
+
+        if (linea.empty() || linea[0] == '#' || linea[0] == ';' || linea[0] == '[') continue;
+        std::size_t igual = linea.find('=');
+        if (igual == std::string::npos) continue;
+        std::string_view vista(linea);
+        tabla[recortar(vista.substr(0, igual))] = recortar(vista.substr(igual + 1));
+    }
+    return tabla;
+}
+
+Cfg leer_cfg(const std::filesystem::path& ruta) {
+    auto texto = kv::leer_texto(ruta);
+    return texto ? leer_cfg_texto(*texto) : Cfg{};
+}
+
+bool guardar_cfg(const std::filesystem::path& ruta, const Entradas& entradas,
+                 const std::optional<std::string>& cabecera) {
+    const auto fin = kv::plataforma::fin_de_linea;
+    std::string texto;
+    if (cabecera) texto.append(*cabecera).append(fin);
+    for (const auto& [clave, valor] : entradas) texto.append(clave).append("=").append(valor).append(fin);
+    return kv::plataforma::escribir_atomico(ruta, texto);
+}
+
+int entero_inicial(std::string_view texto) {
+    std::size_t i = 0;
+    while (i < texto.size() && (texto[i] == ' ' || (texto[i] >= '\t' && texto[i] <= '\r'))) ++i;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
+    long long valor = 0;
+    for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i) {
+        valor = valor * 10 + (texto[i] - '0');
+        if (valor > static_cast<long long>(INT_MAX) + 1) valor = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negativo) valor = -valor;
+    if (valor > INT_MAX) return INT_MAX;
+    if (valor < INT_MIN) return INT_MIN;
+    return static_cast<int>(valor);
+}
+
+}  // namespace lanz

@@ -1,0 +1,21 @@
+// Maps SDL keyboard, gamepad and wheel input onto the menu.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include "lanzador.hpp"
+
+namespace lanz {
+
+// A key press: key capture, address typing or navigation, in that order of
+// modes. Returns the action result for the main loop (always 0 while a key is
+// being captured).
+int pulsar_tecla(Lanzador& L, SDL_Scancode codigo);
+
+// A gamepad button press; same outcomes as keys.
+int pulsar_boton(Lanzador& L, SDL_GamepadButton boton);
+
+// The wheel's vertical amount (scrolls the mod description).
+void girar_rueda(Lanzador& L, float vertical);
+
+}  // namespace lanz

@@ -1,0 +1,85 @@
+// The launcher's one menu object: the player's settings, the menu state, and
+// the operations the main loop calls.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "rom.hpp"
+
+namespace lanz {
+
+inline constexpr int kAncho = 400;  // the menu frame, scaled into the window
+inline constexpr int kAlto = 225;
+
+// Abstract menu keys, produced from keyboard and gamepad input.
+enum class Tecla { Arriba = 0, Abajo = 1, Izquierda = 2, Derecha = 3, Aceptar = 4, Volver = 5, Info = 6 };
+
+// Action results handed back to the main loop.
+inline constexpr int kNada = 0;
+inline constexpr int kJugar = 1;
+inline constexpr int kJugarRed = 2;
+inline constexpr int kSalir = 3;
+
+struct Mod {
+    std::string carpeta;  // folder name: the mod's identity in mods.cfg
+    std::string nombre;
+    std::string descripcion;
+    bool activo = false;
+};
+
+class Lanzador {
+public:
+    Lanzador();
+
+    // Settings (stored in the data folder).
+    std::vector<std::uint32_t> pixeles;  // kAncho × kAlto, 0xAARRGGBB
+    std::filesystem::path dir_datos;
+    std::filesystem::path dir_mods;
+    std::string idioma = "en";
+    std::string modo = "performance";
+    bool vsync = false;
+    int red_rol = 0;
+    int red_puerto = 7030;
+    std::string red_ip;
+    bool editando_ip = false;
+    std::vector<std::string> controles;
+    bool capturando = false;
+    std::filesystem::path dir_idiomas;
+    std::vector<std::string> lista_idiomas;
+    std::string voces = "en";
+    int pantalla_completa = 0;
+    int tamano = 1;
+    int horizontal = 0;
+    int llenar = 1;
+    int ranura = 1;
+
+    // Menu state (never stored).
+    int pagina = 0;
+    int seleccion = 0;
+    int tecla_captura = -1;
+    int aviso_frames = 0;
+    int mod_detalle = 0;
+    std::string aviso;
+    int desplazamiento = 0;
+    int desplazamiento_max = 0;
+
+    std::vector<Mod> mods;
+
+    // Loads font, languages, settings files, controls and mods.
+    void iniciar(const Rom& rom);
+    // Writes lanzador.cfg, controles.cfg, idiomas.cfg and kv1_menu.cfg.
+    void guardar();
+
+    int tecla(Tecla t);
+    void raton(int x, int y);
+    int clic(int x, int y);
+    int clic_derecho(int x, int y);
+
+    // Draws the whole frame into `pixeles`.
+    void dibujar();
+};
+
+}  // namespace lanz

@@ -1,0 +1,41 @@
+#include "rutas.hpp"
+
+namespace lanz {
+
+namespace {
+
+bool separador(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+bool es_absoluta(std::string_view v) {
+    if (v.size() >= 3 && !separador(v[0]) && v[1] == ':' && separador(v[2])) return true;
+    return v.size() >= 3 && separador(v[0]) && separador(v[1]) && !separador(v[2]);
+}
+
+std::filesystem::path resolver(const std::filesystem::path& base, std::string_view valor) {
+    if (es_absoluta(valor)) return std::filesystem::path(valor);
+    return base / std::filesystem::path(valor);
+}
+
+Rutas rutas_desde(const std::filesystem::path& base, const Cfg& ini) {
+    auto valor = [&](const char* clave, std::string_view defecto) {
+        auto it = ini.find(clave);
+        return resolver(base, it != ini.end() ? std::string_view(it->second) : defecto);
+    };
+    Rutas r;
+    r.base = base;
+    r.runner = valor("runner", runner_defecto);
+    r.bios = valor("bios", "bios");
+    r.datos = valor("datos", "datos");
+    r.rom = valor("rom", "rom/kv1_eur.nds");
+    r.idiomas = valor("idiomas", "idiomas");
+    r.mods = valor("mods", "mods");
+    if (auto it = ini.find("extra"); it != ini.end()) r.extra = it->second;
+    if (auto it = ini.find("dlls"); it != ini.end()) r.dlls = it->second;
+    return r;
+}
+
+Rutas leer_rutas(const std::filesystem::path& base) { return rutas_desde(base, leer_cfg(base / "lanzador.ini")); }
+
+}  // namespace lanz

@@ -1,0 +1,51 @@
+// A fresh folder per test, removed afterwards, with small file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace prueba {
+
+class CarpetaTemporal {
+public:
+    CarpetaTemporal() {
+        std::random_device azar;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string nombre = info ? std::string(info->test_suite_name()) + "_" + info->name() : "prueba";
+        for (char& c : nombre)
+            if (c == '/' || c == '\\') c = '_';
+        ruta_ = std::filesystem::temp_directory_path() / ("kv_" + nombre + "_" + std::to_string(azar()));
+        std::filesystem::create_directories(ruta_);
+    }
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        std::filesystem::remove_all(ruta_, ec);
+    }
+    CarpetaTemporal(const CarpetaTemporal&) = delete;
+    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
+
+    const std::filesystem::path& ruta() const { return ruta_; }
+    std::filesystem::path operator/(const std::filesystem::path& p) const { return ruta_ / p; }
+
+    // Writes `contenido` byte for byte, creating missing folders.
+    std::filesystem::path escribir(const std::filesystem::path& relativa, const std::string& contenido) const {
+        auto destino = ruta_ / relativa;
+        std::filesystem::create_directories(destino.parent_path());
+        std::ofstream(destino, std::ios::binary) << contenido;
+        return destino;
+    }
+
+    std::string leer(const std::filesystem::path& relativa) const {
+        std::ifstream f(ruta_ / relativa, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+private:
+    std::filesystem::path ruta_;
+};
+
+}  // namespace prueba

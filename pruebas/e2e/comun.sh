@@ -1,0 +1,74 @@
+# Shared by the end-to-end tests: a private copy of the demo installation and
+# a virtual X server for the real launcher.
+#
+# Usage (from a test script): source comun.sh INSTALACION
+set -euo pipefail
+
+instalacion_origen="$1"
+trabajo=$(mktemp -d "${TMPDIR:-/tmp}/kv_e2e.XXXXXX")
+xvfb_pid=""
+lanzador_pid=""
+
+limpiar() {
+  [ -n "$lanzador_pid" ] && kill -KILL "$lanzador_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$trabajo"
+}
+trap limpiar EXIT
+
+falla() {
+  echo "FALLO: $*" >&2
+  exit 1
+}
+
+# Copies the demo installation so the test can change its files freely.
+copiar_instalacion() {
+  cp -a "$instalacion_origen" "$trabajo/inst"
+  INST="$trabajo/inst"
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+iniciar_x() {
+  local fd_listo
+  exec {fd_listo}<> <(:)
+  Xvfb -displayfd "$fd_listo" -screen 0 1280x800x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local numero
+  read -r -t 20 numero <&"$fd_listo" || falla "Xvfb did not start: $(cat "$trabajo/xvfb.log")"
+  exec {fd_listo}>&-
+  export DISPLAY=":$numero"
+}
+
+# Starts the launcher of the copied installation in the background.
+iniciar_lanzador() {
+  # The X libraries keep allocations until exit that are not ours to free.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$INST/lanzador" >"$trabajo/lanzador.log" 2>&1 &
+  lanzador_pid=$!
+}
+
+# Waits for the launcher's window and prints its id.
+esperar_ventana() {
+  local id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended before showing its window: $(cat "$trabajo/lanzador.log")"
+    sleep 0.1
+  done
+  falla "no launcher window after 10 s"
+}
+
+# Waits for the launcher to end and sets ESTADO to its exit status. (Not to
+# be called in a subshell: only this shell can collect its child.)
+esperar_fin() {
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$lanzador_pid" 2>/dev/null; then
+      ESTADO=0
+      wait "$lanzador_pid" || ESTADO=$?
+      lanzador_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  falla "the launcher did not end within 10 s"
+}

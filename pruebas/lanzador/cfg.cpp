@@ -1,0 +1,133 @@
+#include "cfg.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "carpeta_temporal.hpp"
+
+namespace {
+
+using lanz::Cfg;
+using lanz::leer_cfg_texto;
+
+TEST(Recortar, QuitaBlancosFinalesYEspaciosIniciales) {
+    EXPECT_EQ(lanz::recortar("  \tclave = valor \t\r\n"), "clave = valor");
+    EXPECT_EQ(lanz::recortar("\r\nclave"), "\r\nclave");  // leading line breaks stay
+    EXPECT_EQ(lanz::recortar(" \t "), "");
+    EXPECT_EQ(lanz::recortar(""), "");
+}
+
+TEST(LeerCfg, ReglasDeLinea) {
+    const Cfg tabla = leer_cfg_texto(
+        "# comentario=1\n"
+        "; otro=2\n"
+        "[seccion]\n"
+        "  clave  =  valor con espacios  \r\n"
+        "sin igual\n"
+        "\n"
+        "url=a=b=c\n"
+        "vacio=\n"
+        "=sin clave\n"
+        "  # sangrado=3\n"
+        "repetida=primera\n"
+        "repetida=segunda\n"
+        "ultima=sin salto");
+    const Cfg esperado = {
+        {"clave", "valor con espacios"}, {"url", "a=b=c"},       {"vacio", ""},
+        {"", "sin clave"},               {"repetida", "segunda"}, {"ultima", "sin salto"},
+    };
+    EXPECT_EQ(tabla, esperado);
+}
+
+TEST(LeerCfg, ClavesDistinguenMayusculas) {
+    const Cfg tabla = leer_cfg_texto("START=Space\nstart=Tab\n");
+    EXPECT_EQ(tabla.at("START"), "Space");
+    EXPECT_EQ(tabla.at("start"), "Tab");
+}
+
+TEST(LeerCfg, ArchivoAusenteEsTablaVacia) {
+    prueba::CarpetaTemporal dir;
+    EXPECT_TRUE(lanz::leer_cfg(dir / "no_existe.cfg").empty());
+    EXPECT_TRUE(lanz::leer_cfg(dir.ruta()).empty());  // a folder cannot be read as a file
+}
+
+TEST(GuardarCfg, CabeceraOrdenYFinDeLinea) {
+    prueba::CarpetaTemporal dir;
+    ASSERT_TRUE(lanz::guardar_cfg(dir / "a.cfg", {{"modo", "performance"}, {"vsync", "0"}, {"b", ""}},
+                                  std::string("# Ajustes")));
+    EXPECT_EQ(dir.leer("a.cfg"), "# Ajustes\nmodo=performance\nvsync=0\nb=\n");
+    ASSERT_TRUE(lanz::guardar_cfg(dir / "b.cfg", {{"textos", "es"}}));
+    EXPECT_EQ(dir.leer("b.cfg"), "textos=es\n");
+}
+
+TEST(GuardarCfg, IdaYVuelta) {
+    prueba::CarpetaTemporal dir;
+    const lanz::Entradas entradas = {{"z", "ultimo"}, {"a", "x=y"}, {"vacio", ""}, {"utf8", "Cómo ñ"}};
+    ASSERT_TRUE(lanz::guardar_cfg(dir / "c.cfg", entradas, std::string("# c")));
+    const Cfg leido = lanz::leer_cfg(dir / "c.cfg");
+    EXPECT_EQ(leido, Cfg(entradas.begin(), entradas.end()));
+}
+
+TEST(GuardarCfg, FalloDejaElArchivoAnterior) {
+    prueba::CarpetaTemporal dir;
+    EXPECT_FALSE(lanz::guardar_cfg(dir / "no_existe" / "a.cfg", {{"a", "1"}}));
+    dir.escribir("viejo.cfg", "a=1\n");
+    std::filesystem::create_directory(dir / "viejo.cfg.bloqueo");
+    // The destination is a folder: the write fails and nothing else changes.
+    EXPECT_FALSE(lanz::guardar_cfg(dir / "viejo.cfg.bloqueo", {{"a", "2"}}));
+    EXPECT_EQ(dir.leer("viejo.cfg"), "a=1\n");
+    int temporales = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.ruta()))
+        if (e.path().filename().string().find(".tmp") != std::string::npos) ++temporales;
+    EXPECT_EQ(temporales, 0);
+}
+
+// A writer killed at any moment leaves either the whole old file or the whole
+// new one: readers in another process never see a torn or empty file.
+TEST(GuardarCfg, NuncaDejaUnArchivoAMedias) {
+    prueba::CarpetaTemporal dir;
+    const auto ruta = dir / "lanzador.cfg";
+    auto contenido = [](char c) {
+        lanz::Entradas e;
+        for (int i = 0; i < 2000; ++i) e.emplace_back("clave" + std::to_string(i), std::string(40, c));
+        return e;
+    };
+    const auto viejo = contenido('a');
+    const auto nuevo = contenido('b');
+    ASSERT_TRUE(lanz::guardar_cfg(ruta, viejo));
+
+    for (int intento = 0; intento < 20; ++intento) {
+        pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            for (;;) {
+                lanz::guardar_cfg(ruta, nuevo);
+                lanz::guardar_cfg(ruta, viejo);
+            }
+        }
+        usleep(1000 + 500 * intento);
+        kill(hijo, SIGKILL);
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        const Cfg leido = lanz::leer_cfg(ruta);
+        ASSERT_TRUE(leido == Cfg(viejo.begin(), viejo.end()) || leido == Cfg(nuevo.begin(), nuevo.end()))
+            << "torn file after kill " << intento << ", " << leido.size() << " keys";
+    }
+}
+
+TEST(EnteroInicial, Casos) {
+    struct Caso {
+        const char* texto;
+        int valor;
+    };
+    for (const Caso& c : {Caso{"80", 80}, Caso{"  42abc", 42}, Caso{"-7", -7}, Caso{"+3", 3}, Caso{"abc", 0},
+                          Caso{"", 0}, Caso{"01", 1}, Caso{"99999999999", 2147483647},
+                          Caso{"-99999999999", -2147483647 - 1}}) {
+        EXPECT_EQ(lanz::entero_inicial(c.texto), c.valor) << c.texto;
+    }
+}
+
+}  // namespace
