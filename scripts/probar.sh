@@ -14,6 +14,10 @@ cmake --preset desarrollo -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$sdl"
 cmake --build --preset desarrollo -j "$trabajos"
 ctest --preset desarrollo -j "$trabajos"
 
+echo "== windows: the Windows code compiles with mingw-w64 =="
+cmake --preset windows-comprobacion -DKV_AVISOS_ERRORES=ON
+cmake --build --preset windows-comprobacion -j "$trabajos"
+
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
   echo "== fuzz: libFuzzer, bounded runs =="
   cmake --preset fuzz -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$sdl"
