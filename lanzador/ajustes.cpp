@@ -1,11 +1,99 @@
 // Loading and storing the player's settings.
+#include <algorithm>
+#include <system_error>
+
+#include "cfg.hpp"
+#include "controles.hpp"
 #include "lanzador.hpp"
 
 namespace lanz {
 
-void Lanzador::iniciar(const Rom&) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+// Language codes the language rows cycle through: "en" first, then every
+// language folder by name, then the configured codes that have no folder.
+std::vector<std::string> idiomas_disponibles(const fs::path& carpeta, const std::string& idioma,
+                                             const std::string& voces) {
+    std::vector<std::string> lista = {"en"};
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code ec_tipo;
+        if (!fs::is_directory(it->path(), ec_tipo)) continue;  // follows links to folders
+        std::string nombre = it->path().filename().string();
+        if (nombre != "en") lista.push_back(std::move(nombre));
+    }
+    std::sort(lista.begin() + 1, lista.end());
+    for (const std::string* codigo : {&idioma, &voces}) {
+        if (std::find(lista.begin(), lista.end(), *codigo) == lista.end()) lista.push_back(*codigo);
+    }
+    return lista;
+}
+
+// Sets `campo` from `tabla[clave]` through `leer` when the key is present.
+template <typename T, typename F>
+void si_esta(const Cfg& tabla, const char* clave, T& campo, F leer) {
+    if (auto it = tabla.find(clave); it != tabla.end()) campo = leer(it->second);
+}
+
+std::string tal_cual(const std::string& v) { return v; }
+int numero(const std::string& v) { return entero_inicial(v); }
+
+}  // namespace
+
+void Lanzador::iniciar(const Rom&) {
+    const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
+    si_esta(idiomas, "textos", idioma, tal_cual);
+    si_esta(idiomas, "voces", voces, tal_cual);
+
+    lista_idiomas = idiomas_disponibles(dir_idiomas, idioma, voces);
+
+    const Cfg menu = leer_cfg(dir_datos / "kv1_menu.cfg");
+    si_esta(menu, "pantalla_completa", pantalla_completa, numero);
+    si_esta(menu, "tamano", tamano, numero);
+    si_esta(menu, "horizontal", horizontal, numero);
+    si_esta(menu, "llenar", llenar, numero);
+    si_esta(menu, "ranura", ranura, numero);
+
+    const Cfg propio = leer_cfg(dir_datos / "lanzador.cfg");
+    si_esta(propio, "modo", modo, tal_cual);
+    si_esta(propio, "vsync", vsync, [](const std::string& v) { return v == "1"; });
+    si_esta(propio, "red_rol", red_rol, [](const std::string& v) { return entero_inicial(v) != 0 ? 1 : 0; });
+    si_esta(propio, "red_ip", red_ip, tal_cual);
+    si_esta(propio, "red_puerto", red_puerto,
+            [](const std::string& v) { return std::clamp(entero_inicial(v), 1024, 65000); });
+
+    controles = controles_desde(leer_cfg(dir_datos / "controles.cfg"));
+
+    cargar_mods();
+}
 
 void Lanzador::guardar() {
+    guardar_cfg(dir_datos / "lanzador.cfg",
+                {{"modo", modo},
+                 {"vsync", vsync ? "1" : "0"},
+                 {"red_rol", std::to_string(red_rol)},
+                 {"red_ip", red_ip},
+                 {"red_puerto", std::to_string(red_puerto)}},
+                std::string("# Ajustes del lanzador"));
+
+    Entradas teclas;
+    for (std::size_t i = 0; i < claves_ds().size(); ++i)
+        teclas.emplace_back(claves_ds()[i], i < controles.size() ? controles[i] : std::string());
+    guardar_cfg(dir_datos / "controles.cfg", teclas, std::string(kCabeceraControles));
+
+    guardar_cfg(dir_datos / "idiomas.cfg", {{"textos", idioma}, {"voces", voces}});
+
+    guardar_cfg(dir_datos / "kv1_menu.cfg", {{"pantalla_completa", std::to_string(pantalla_completa)},
+                                             {"tamano", std::to_string(tamano)},
+                                             {"horizontal", std::to_string(horizontal)},
+                                             {"llenar", std::to_string(llenar)},
+                                             {"ranura", std::to_string(ranura)}});
+    avisar_guardado();
+}
+
+void Lanzador::avisar_guardado() {
     aviso_frames = 90;
     aviso.clear();
 }

@@ -21,17 +21,13 @@ std::string recortar(std::string_view texto) {
 
 Cfg leer_cfg_texto(std::string_view texto) {
     Cfg tabla;
-    while (!texto.empty()) {
-        std::size_t salto = texto.find('\n');
-        std::string linea = recortar(texto.substr(0, salto));
-        texto = salto == std::string_view::npos ? std::string_view{} : texto.substr(salto + 1);
-
-        if (linea.empty() || linea[0] == '#' || linea[0] == ';' || linea[0] == '[') continue;
-        std::size_t igual = linea.find('=');
-        if (igual == std::string::npos) continue;
-        std::string_view vista(linea);
+    por_lineas(texto, [&](const std::string& linea) {
+        if (linea.empty() || linea[0] == '#' || linea[0] == ';' || linea[0] == '[') return;
+        const std::size_t igual = linea.find('=');
+        if (igual == std::string::npos) return;
+        const std::string_view vista(linea);
         tabla[recortar(vista.substr(0, igual))] = recortar(vista.substr(igual + 1));
-    }
+    });
     return tabla;
 }
 

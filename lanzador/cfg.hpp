@@ -25,6 +25,16 @@ using Entradas = std::vector<std::pair<std::string, std::string>>;
 // spaces and tabs (leading line breaks stay).
 std::string recortar(std::string_view texto);
 
+// Calls `f` with every line of `texto` (split at line feeds), trimmed.
+template <typename F>
+void por_lineas(std::string_view texto, F f) {
+    while (!texto.empty()) {
+        const std::size_t salto = texto.find('\n');
+        f(recortar(texto.substr(0, salto)));
+        texto = salto == std::string_view::npos ? std::string_view{} : texto.substr(salto + 1);
+    }
+}
+
 // The parser itself, over the file's bytes.
 Cfg leer_cfg_texto(std::string_view texto);
 

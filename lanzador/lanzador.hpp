@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rom.hpp"
@@ -22,6 +23,10 @@ inline constexpr int kNada = 0;
 inline constexpr int kJugar = 1;
 inline constexpr int kJugarRed = 2;
 inline constexpr int kSalir = 3;
+
+// mods.cfg as the launcher reads it: trimmed lines, "#" comments, one
+// active folder name per line in composition order.
+std::vector<std::string> leer_mods_cfg(std::string_view texto);
 
 struct Mod {
     std::string carpeta;  // folder name: the mod's identity in mods.cfg
@@ -72,6 +77,17 @@ public:
     void iniciar(const Rom& rom);
     // Writes lanzador.cfg, controles.cfg, idiomas.cfg and kv1_menu.cfg.
     void guardar();
+    // Rebuilds `mods` from the mods folder and mods.cfg.
+    void cargar_mods();
+    // Writes mods.cfg: the active mods in list order.
+    void guardar_mods();
+
+    // Ends a key capture: `nombre` (an SDL scancode name) becomes the key of
+    // control `tecla_captura` and is saved at once, unless it is empty or
+    // the index is out of range. True when the control changed.
+    bool capturar_tecla(const std::string& nombre);
+    // Back to the default keys, saved at once.
+    void restablecer_controles();
 
     int tecla(Tecla t);
     void raton(int x, int y);
@@ -80,6 +96,10 @@ public:
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
+
+private:
+    // The footer's "saved" notice, shown after every save.
+    void avisar_guardado();
 };
 
 }  // namespace lanz

@@ -1,0 +1,81 @@
+// The mod catalogue: every folder of the mods folder, with its mod.txt texts,
+// and the ordered list of active mods in mods.cfg.
+#include <algorithm>
+#include <system_error>
+
+#include "archivo.hpp"
+#include "cfg.hpp"
+#include "lanzador.hpp"
+#include "plataforma.hpp"
+
+namespace lanz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCabeceraMods = "# Un mod activo por linea, en orden (el ultimo gana)";
+
+// Looks a mod.txt key up: Spanish uses the plain key; every other language
+// the "_en" key when present (even empty), else the plain one.
+std::string texto_mod(const Cfg& txt, const std::string& clave, const std::string& idioma) {
+    if (idioma != "es") {
+        if (auto it = txt.find(clave + "_en"); it != txt.end()) return it->second;
+    }
+    auto it = txt.find(clave);
+    return it != txt.end() ? it->second : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> leer_mods_cfg(std::string_view texto) {
+    std::vector<std::string> activos;
+    por_lineas(texto, [&](std::string linea) {
+        if (!linea.empty() && linea[0] != '#') activos.push_back(std::move(linea));
+    });
+    return activos;
+}
+
+void Lanzador::cargar_mods() {
+    mods.clear();
+    const auto texto = kv::leer_texto(dir_mods / "mods.cfg");
+    const std::vector<std::string> activos = texto ? leer_mods_cfg(*texto) : std::vector<std::string>{};
+
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_mods, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code ec_tipo;
+        if (!fs::is_directory(it->path(), ec_tipo)) continue;
+        Mod m;
+        m.carpeta = it->path().filename().string();
+        m.nombre = m.carpeta;
+        const Cfg txt = leer_cfg(it->path() / "mod.txt");
+        if (std::string nombre = texto_mod(txt, "nombre", idioma); !nombre.empty()) m.nombre = std::move(nombre);
+        m.descripcion = texto_mod(txt, "descripcion", idioma);
+        if (std::string desbloqueo = texto_mod(txt, "desbloqueo", idioma); !desbloqueo.empty()) {
+            if (!m.descripcion.empty()) m.descripcion += "\n\n";
+            m.descripcion += idioma == "es" ? "Cómo se consigue: " : "How to get it: ";
+            m.descripcion += desbloqueo;
+        }
+        m.activo = std::find(activos.begin(), activos.end(), m.carpeta) != activos.end();
+        mods.push_back(std::move(m));
+    }
+
+    auto rango = [&](const Mod& m) {
+        return static_cast<std::size_t>(std::find(activos.begin(), activos.end(), m.carpeta) - activos.begin());
+    };
+    std::sort(mods.begin(), mods.end(), [&](const Mod& a, const Mod& b) {
+        const std::size_t ra = rango(a), rb = rango(b);
+        return ra != rb ? ra < rb : a.carpeta < b.carpeta;
+    });
+}
+
+void Lanzador::guardar_mods() {
+    const auto fin = kv::plataforma::fin_de_linea;
+    std::string texto = std::string(kCabeceraMods).append(fin);
+    for (const Mod& m : mods)
+        if (m.activo) texto.append(m.carpeta).append(fin);
+    kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", texto);
+    avisar_guardado();
+}
+
+}  // namespace lanz

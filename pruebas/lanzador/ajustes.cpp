@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "carpeta_temporal.hpp"
+#include "controles.hpp"
+#include "lanzador.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A launcher whose data, mods and languages folders live in `dir`.
+struct Instalacion {
+    prueba::CarpetaTemporal dir;
+    lanz::Rom rom;  // no image: settings never depend on it
+
+    std::unique_ptr<lanz::Lanzador> nuevo() {
+        auto L = std::make_unique<lanz::Lanzador>();
+        L->dir_datos = dir / "datos";
+        L->dir_mods = dir / "mods";
+        L->dir_idiomas = dir / "idiomas";
+        fs::create_directories(L->dir_datos);
+        return L;
+    }
+    std::unique_ptr<lanz::Lanzador> iniciado() {
+        auto L = nuevo();
+        L->iniciar(rom);
+        return L;
+    }
+};
+
+TEST(Ajustes, ValoresPorDefectoSinArchivos) {
+    Instalacion in;
+    auto L = in.iniciado();
+    EXPECT_EQ(L->idioma, "en");
+    EXPECT_EQ(L->voces, "en");
+    EXPECT_EQ(L->modo, "performance");
+    EXPECT_FALSE(L->vsync);
+    EXPECT_EQ(L->red_rol, 0);
+    EXPECT_EQ(L->red_puerto, 7030);
+    EXPECT_EQ(L->red_ip, "");
+    EXPECT_EQ(L->pantalla_completa, 0);
+    EXPECT_EQ(L->tamano, 1);
+    EXPECT_EQ(L->horizontal, 0);
+    EXPECT_EQ(L->llenar, 1);
+    EXPECT_EQ(L->ranura, 1);
+    EXPECT_EQ(L->controles, lanz::teclas_defecto());
+    EXPECT_EQ(L->lista_idiomas, std::vector<std::string>{"en"});
+    EXPECT_TRUE(L->mods.empty());
+}
+
+TEST(Ajustes, ReglasNumericas) {
+    struct Caso {
+        const char* linea;
+        std::function<bool(const lanz::Lanzador&)> cumple;
+    };
+    const Caso casos[] = {
+        {"  vsync  =  1  ", [](auto& L) { return L.vsync; }},
+        {"vsync=true", [](auto& L) { return !L.vsync; }},
+        {"vsync=01", [](auto& L) { return !L.vsync; }},
+        {"red_puerto=80", [](auto& L) { return L.red_puerto == 1024; }},
+        {"red_puerto=65001", [](auto& L) { return L.red_puerto == 65000; }},
+        {"red_puerto=99999999999", [](auto& L) { return L.red_puerto == 65000; }},
+        {"red_puerto=sin cifras", [](auto& L) { return L.red_puerto == 1024; }},
+        {"red_puerto= 7100abc", [](auto& L) { return L.red_puerto == 7100; }},
+        {"red_rol=2", [](auto& L) { return L.red_rol == 1; }},
+        {"red_rol=-1", [](auto& L) { return L.red_rol == 1; }},
+        {"red_rol=x", [](auto& L) { return L.red_rol == 0; }},
+        {"modo= normal ", [](auto& L) { return L.modo == "normal"; }},
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        in.dir.escribir("datos/lanzador.cfg", std::string(c.linea) + "\n");
+        EXPECT_TRUE(c.cumple(*in.iniciado())) << c.linea;
+    }
+}
+
+TEST(Ajustes, MenuSinComprobarRangoYLineasIgnoradas) {
+    Instalacion in;
+    in.dir.escribir("datos/kv1_menu.cfg",
+                    "tamano=7\n[pantalla]\n;llenar=5\npantalla_completa=1\nhorizontal=1\nhorizontal=0\nranura=-3\n");
+    auto L = in.iniciado();
+    EXPECT_EQ(L->tamano, 7);
+    EXPECT_EQ(L->llenar, 1);  // the ";" line is a comment
+    EXPECT_EQ(L->pantalla_completa, 1);  // read below a section line
+    EXPECT_EQ(L->horizontal, 0);  // the later duplicate wins
+    EXPECT_EQ(L->ranura, -3);
+}
+
+TEST(Ajustes, ListaDeIdiomas) {
+    Instalacion in;
+    for (const char* d : {"fr", "en", "de"}) fs::create_directories(in.dir / "idiomas" / d);
+    in.dir.escribir("idiomas/zz_archivo", "no es carpeta");
+    fs::create_directory_symlink(in.dir / "idiomas" / "de", in.dir / "idiomas" / "it");
+    EXPECT_EQ(in.iniciado()->lista_idiomas, (std::vector<std::string>{"en", "de", "fr", "it"}));
+
+    in.dir.escribir("datos/idiomas.cfg", "textos=pt\nvoces=ja\n");
+    auto L = in.iniciado();
+    EXPECT_EQ(L->idioma, "pt");
+    EXPECT_EQ(L->voces, "ja");
+    EXPECT_EQ(L->lista_idiomas, (std::vector<std::string>{"en", "de", "fr", "it", "pt", "ja"}));
+}
+
+TEST(Ajustes, GuardarEscribeLosCuatroArchivos) {
+    Instalacion in;
+    auto L = in.iniciado();
+    L->aviso = "otro";
+    L->guardar();
+    EXPECT_EQ(in.dir.leer("datos/lanzador.cfg"),
+              "# Ajustes del lanzador\nmodo=performance\nvsync=0\nred_rol=0\nred_ip=\nred_puerto=7030\n");
+    EXPECT_EQ(in.dir.leer("datos/idiomas.cfg"), "textos=en\nvoces=en\n");
+    EXPECT_EQ(in.dir.leer("datos/kv1_menu.cfg"), "pantalla_completa=0\ntamano=1\nhorizontal=0\nllenar=1\nranura=1\n");
+    EXPECT_EQ(in.dir.leer("datos/controles.cfg"),
+              "# Teclado -> botones de la DS (nombres de tecla de SDL). Lo lee el juego.\n"
+              "A=Z\nB=X\nSELECT=Backspace\nSTART=Return\nDERECHA=Right\nIZQUIERDA=Left\n"
+              "ARRIBA=Up\nABAJO=Down\nR=W\nL=Q\nX=S\nY=A\n");
+    EXPECT_EQ(L->aviso_frames, 90);
+    EXPECT_EQ(L->aviso, "");
+}
+
+// Any settings record written and read back gives the same fields (text
+// values without leading or trailing blanks, which reading trims).
+TEST(Ajustes, IdaYVueltaDeCualquierRegistro) {
+    std::mt19937 azar(20261216);
+    auto texto = [&](std::size_t max) {
+        static const std::string letras = "abcXYZ019.:-_ =#;[ñ";
+        std::string t;
+        for (std::size_t n = azar() % (max + 1); t.size() < n;) t += letras[azar() % letras.size()];
+        return lanz::recortar(t);
+    };
+    for (int vuelta = 0; vuelta < 30; ++vuelta) {
+        Instalacion in;
+        auto A = in.iniciado();
+        A->idioma = texto(4);
+        A->voces = texto(4);
+        A->modo = texto(12);
+        A->vsync = azar() % 2;
+        A->red_rol = azar() % 2;
+        A->red_ip = texto(15);
+        A->red_puerto = 1024 + static_cast<int>(azar() % (65000 - 1024 + 1));
+        A->pantalla_completa = static_cast<int>(azar() % 5) - 2;
+        A->tamano = static_cast<int>(azar());
+        A->horizontal = static_cast<int>(azar() % 3);
+        A->llenar = static_cast<int>(azar() % 3);
+        A->ranura = static_cast<int>(azar() % 100) - 50;
+        for (auto& c : A->controles) c = texto(10);
+        A->guardar();
+
+        auto B = in.iniciado();
+        EXPECT_EQ(B->idioma, A->idioma);
+        EXPECT_EQ(B->voces, A->voces);
+        EXPECT_EQ(B->modo, A->modo);
+        EXPECT_EQ(B->vsync, A->vsync);
+        EXPECT_EQ(B->red_rol, A->red_rol);
+        EXPECT_EQ(B->red_ip, A->red_ip);
+        EXPECT_EQ(B->red_puerto, A->red_puerto);
+        EXPECT_EQ(B->pantalla_completa, A->pantalla_completa);
+        EXPECT_EQ(B->tamano, A->tamano);
+        EXPECT_EQ(B->horizontal, A->horizontal);
+        EXPECT_EQ(B->llenar, A->llenar);
+        EXPECT_EQ(B->ranura, A->ranura);
+        EXPECT_EQ(B->controles, A->controles);
+    }
+}
+
+TEST(Controles, ArchivoParcialYClavesEnMinusculas) {
+    Instalacion in;
+    in.dir.escribir("datos/controles.cfg", "START=Space\nstart=Tab\nA=\n");
+    auto L = in.iniciado();
+    std::vector<std::string> esperado = lanz::teclas_defecto();
+    esperado[3] = "Space";
+    esperado[0] = "";  // an empty value is kept and written back empty
+    EXPECT_EQ(L->controles, esperado);
+    L->guardar();
+    EXPECT_NE(in.dir.leer("datos/controles.cfg").find("\nA=\nB=X\n"), std::string::npos);
+}
+
+TEST(Controles, CapturaYRestablecer) {
+    Instalacion in;
+    auto L = in.iniciado();
+    struct Caso {
+        int indice;
+        const char* nombre;
+        bool cambia;
+    };
+    for (const Caso& c : {Caso{0, "Space", true}, Caso{11, "Space", true}, Caso{3, "", false}, Caso{12, "K", false},
+                          Caso{-1, "K", false}}) {
+        L->capturando = true;
+        L->tecla_captura = c.indice;
+        L->aviso_frames = 0;
+        EXPECT_EQ(L->capturar_tecla(c.nombre), c.cambia) << c.indice << " " << c.nombre;
+        EXPECT_FALSE(L->capturando);
+        EXPECT_EQ(L->aviso_frames, c.cambia ? 90 : 0);  // saved at once, or not at all
+    }
+    EXPECT_EQ(L->controles[0], "Space");
+    EXPECT_EQ(L->controles[11], "Space");  // two buttons may share one key
+    EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "controles.cfg").at("Y"), "Space");
+
+    L->restablecer_controles();
+    EXPECT_EQ(L->controles, lanz::teclas_defecto());
+    EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "controles.cfg").at("A"), "Z");
+}
+
+}  // namespace
