@@ -3,9 +3,14 @@
 # Debian packages the build needs and builds SDL 3 from Debian's next release
 # into a prefix under the user's cache folder, reused when it is already there.
 #
-# Prints nothing but progress; on success the last line is the SDL 3 prefix.
+#   preparar.sh           prints the prefix of the native SDL 3
+#   preparar.sh windows   also prepares the Windows cross build and Wine, and
+#                         prints "SDL3_MINGW_PREFIX GTEST_MINGW_PREFIX WINEPREFIX"
+#
+# Everything else goes to standard error.
 set -euo pipefail
 
+modo="${1:-linux}"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/kelvaro"
 mkdir -p "$cache"
 
@@ -19,6 +24,9 @@ paquetes=(
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   dpkg-dev xz-utils
 )
+if [ "$modo" = windows ]; then
+  paquetes+=(wine64 wine)
+fi
 
 falta=()
 for p in "${paquetes[@]}"; do
@@ -32,60 +40,115 @@ if [ ${#falta[@]} -gt 0 ]; then
   "${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${falta[@]}" >&2
 fi
 
-# --- SDL 3 ---------------------------------------------------------------
-# Reuse any finished build; a prefix only counts once its marker is written.
-for hecho in "$cache"/sdl3-*/.completo; do
-  if [ -f "$hecho" ]; then
-    dirname "$hecho"
-    exit 0
+# Prints the first finished prefix matching the pattern; a prefix only counts
+# once its marker is written.
+hecho() {
+  local marca
+  for marca in "$cache"/$1/.completo; do
+    [ -f "$marca" ] && { dirname "$marca"; return 0; }
+  done
+  return 1
+}
+
+# Fetches the SDL 3 source package of Debian's next release into
+# $cache/fuente-sdl3/src and sets $version_sdl. A private apt configuration
+# (its own sources list, lists and cache folders) leaves the system's apt
+# sources untouched; the archive address is the one this machine already uses.
+fuente_sdl3() {
+  local apt_dir="$cache/apt" uri=""
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
   fi
-done
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
+  fi
+  if [ -z "$uri" ]; then
+    echo "preparar: no encuentro la dirección del archivo de Debian en las fuentes de apt" >&2
+    exit 1
+  fi
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main" > "$apt_dir/sources.list"
+  local apt_opts=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/no-existe"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache"
+    -o "APT::Sandbox::User=root"
+  )
+  apt-get "${apt_opts[@]}" update -q >&2
+  local dir="$cache/fuente-sdl3"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get "${apt_opts[@]}" source -q --download-only libsdl3 >&2)
+  local dsc
+  dsc=$(ls "$dir"/libsdl3_*.dsc | head -n 1)
+  version_sdl=$(basename "$dsc" .dsc)
+  version_sdl=${version_sdl#libsdl3_}
+  (cd "$dir" && dpkg-source -x --no-check "$(basename "$dsc")" src >&2)
+}
 
-# A private apt configuration: its own sources list, lists and cache folders,
-# so the system's apt sources are never touched. The archive address is the
-# one this machine already uses for Debian.
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-uri=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-fi
-if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-  uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
-fi
-if [ -z "$uri" ]; then
-  echo "preparar: no encuentro la dirección del archivo de Debian en las fuentes de apt" >&2
-  exit 1
-fi
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main" > "$apt_dir/sources.list"
-apt_opts=(
-  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-  -o "Dir::Etc::SourceParts=$apt_dir/no-existe"
-  -o "Dir::State::Lists=$apt_dir/lists"
-  -o "Dir::Cache=$apt_dir/cache"
-  -o "APT::Sandbox::User=root"
-)
-apt-get "${apt_opts[@]}" update -q >&2
+# construir_sdl3 PREFIJO [cmake options...]: builds and installs the fetched source.
+construir_sdl3() {
+  local prefijo="$1"
+  shift
+  local obra="$cache/fuente-sdl3/build-$(basename "$prefijo")"
+  rm -rf "$prefijo" "$obra"
+  cmake -S "$cache/fuente-sdl3/src" -B "$obra" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefijo" \
+    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF \
+    -DSDL_AUDIO=OFF -DSDL_CAMERA=OFF "$@" >&2
+  cmake --build "$obra" >&2
+  cmake --install "$obra" >&2
+  touch "$prefijo/.completo"
+  rm -rf "$obra"
+}
 
-fuente="$cache/fuente-sdl3"
-rm -rf "$fuente"
-mkdir -p "$fuente"
-(cd "$fuente" && apt-get "${apt_opts[@]}" source -q --download-only libsdl3 >&2)
-dsc=$(ls "$fuente"/libsdl3_*.dsc | head -n 1)
-version=$(basename "$dsc" .dsc)
-version=${version#libsdl3_}
-(cd "$fuente" && dpkg-source -x --no-check "$(basename "$dsc")" src >&2)
+raiz=$(cd "$(dirname "$0")/.." && pwd)
 
-prefijo="$cache/sdl3-$version"
-rm -rf "$prefijo" "$fuente/build"
-cmake -S "$fuente/src" -B "$fuente/build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefijo" \
-  -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF \
-  -DSDL_X11=ON -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_VULKAN=OFF \
-  -DSDL_OFFSCREEN=ON -DSDL_DUMMYVIDEO=ON \
-  -DSDL_AUDIO=OFF -DSDL_CAMERA=OFF >&2
-cmake --build "$fuente/build" >&2
-cmake --install "$fuente/build" >&2
-touch "$prefijo/.completo"
-rm -rf "$fuente"
-echo "$prefijo"
+if [ "$modo" != windows ]; then
+  if ! sdl=$(hecho 'sdl3-[0-9]*'); then
+    fuente_sdl3
+    sdl="$cache/sdl3-$version_sdl"
+    construir_sdl3 "$sdl" -DSDL_X11=ON -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_VULKAN=OFF \
+      -DSDL_OFFSCREEN=ON -DSDL_DUMMYVIDEO=ON
+    rm -rf "$cache/fuente-sdl3"
+  fi
+  echo "$sdl"
+  exit 0
+fi
+
+# --- Windows: SDL 3 and GoogleTest cross-built, and a Wine prefix ---------
+# Debian's source omits the precompiled shaders of the Direct3D and GPU
+# renderers; the OpenGL and software renderers remain.
+if ! sdl_w=$(hecho 'sdl3-mingw-*'); then
+  fuente_sdl3
+  sdl_w="$cache/sdl3-mingw-$version_sdl"
+  construir_sdl3 "$sdl_w" -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
+    -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_RENDER_GPU=OFF \
+    -DSDL_GPU=OFF -DSDL_VULKAN=OFF
+  rm -rf "$cache/fuente-sdl3"
+fi
+
+if ! gtest_w=$(hecho 'gtest-mingw-*'); then
+  version_gtest=$(dpkg-query -W -f='${Version}' googletest)
+  gtest_w="$cache/gtest-mingw-$version_gtest"
+  obra="$cache/obra-gtest-mingw"
+  rm -rf "$gtest_w" "$obra"
+  cmake -S /usr/src/googletest -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$gtest_w" \
+    -Dgtest_force_shared_crt=ON -DBUILD_GMOCK=ON >&2
+  cmake --build "$obra" >&2
+  cmake --install "$obra" >&2
+  touch "$gtest_w/.completo"
+  rm -rf "$obra"
+fi
+
+export WINEPREFIX="$cache/wine"
+export WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/.completo" ]; then
+  rm -rf "$WINEPREFIX"
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >&2 2>&1 </dev/null
+  wineserver -w
+  touch "$WINEPREFIX/.completo"
+fi
+echo "$sdl_w $gtest_w $WINEPREFIX"

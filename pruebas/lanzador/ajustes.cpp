@@ -94,7 +94,10 @@ TEST(Ajustes, ListaDeIdiomas) {
     Instalacion in;
     for (const char* d : {"fr", "en", "de"}) fs::create_directories(in.dir / "idiomas" / d);
     in.dir.escribir("idiomas/zz_archivo", "no es carpeta");
-    fs::create_directory_symlink(in.dir / "idiomas" / "de", in.dir / "idiomas" / "it");
+    // A link to a folder counts as a folder (where the system lets us make one).
+    std::error_code ec;
+    fs::create_directory_symlink(in.dir / "idiomas" / "de", in.dir / "idiomas" / "it", ec);
+    if (ec) fs::create_directories(in.dir / "idiomas" / "it");
     EXPECT_EQ(in.iniciado()->lista_idiomas, (std::vector<std::string>{"en", "de", "fr", "it"}));
 
     in.dir.escribir("datos/idiomas.cfg", "textos=pt\nvoces=ja\n");

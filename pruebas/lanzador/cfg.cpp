@@ -1,8 +1,11 @@
 #include "cfg.hpp"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -85,6 +88,7 @@ TEST(GuardarCfg, FalloDejaElArchivoAnterior) {
     EXPECT_EQ(temporales, 0);
 }
 
+#ifndef _WIN32
 // A writer killed at any moment leaves either the whole old file or the whole
 // new one: readers in another process never see a torn or empty file.
 TEST(GuardarCfg, NuncaDejaUnArchivoAMedias) {
@@ -117,6 +121,8 @@ TEST(GuardarCfg, NuncaDejaUnArchivoAMedias) {
             << "torn file after kill " << intento << ", " << leido.size() << " keys";
     }
 }
+
+#endif
 
 TEST(EnteroInicial, Casos) {
     struct Caso {
