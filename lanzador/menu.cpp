@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "controles.hpp"
 #include "lanzador.hpp"
 
 namespace lanz {
