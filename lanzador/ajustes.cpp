@@ -46,6 +46,7 @@ void Lanzador::iniciar(const Rom&) {
     const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
     si_esta(idiomas, "textos", idioma, tal_cual);
     si_esta(idiomas, "voces", voces, tal_cual);
+    textos = textos_para(idioma);
 
     lista_idiomas = idiomas_disponibles(dir_idiomas, idioma, voces);
 

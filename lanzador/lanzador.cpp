@@ -2,9 +2,7 @@
 
 namespace lanz {
 
-Lanzador::Lanzador() : pixeles(static_cast<std::size_t>(kAncho) * kAlto, 0) {}
-
-int Lanzador::tecla(Tecla) { return kNada; }
+Lanzador::Lanzador() : pixeles(static_cast<std::size_t>(kAncho) * kAlto, 0), textos(textos_para("en")) {}
 
 void Lanzador::raton(int, int) {}
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rom.hpp"
+#include "textos.hpp"
 
 namespace lanz {
 
@@ -71,6 +72,7 @@ public:
     int desplazamiento = 0;
     int desplazamiento_max = 0;
 
+    Textos textos;  // of `idioma`
     std::vector<Mod> mods;
 
     // Loads font, languages, settings files, controls and mods.
@@ -88,6 +90,16 @@ public:
     bool capturar_tecla(const std::string& nombre);
     // Back to the default keys, saved at once.
     void restablecer_controles();
+
+    // The row texts of the current page (none for an unknown page).
+    std::vector<std::string> opciones_actuales() const;
+    // Performs the selected row's action; returns an action result.
+    int aceptar();
+    // Steps the selected row's value: `dir` +1 is right (next), -1 left.
+    void cambiar(int dir);
+    // Leaves the current sub-page for its parent, selecting the row that
+    // led into it.
+    void volver();
 
     int tecla(Tecla t);
     void raton(int x, int y);

@@ -1,36 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <random>
 
-#include "carpeta_temporal.hpp"
 #include "controles.hpp"
-#include "lanzador.hpp"
+#include "instalacion.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A launcher whose data, mods and languages folders live in `dir`.
-struct Instalacion {
-    prueba::CarpetaTemporal dir;
-    lanz::Rom rom;  // no image: settings never depend on it
-
-    std::unique_ptr<lanz::Lanzador> nuevo() {
-        auto L = std::make_unique<lanz::Lanzador>();
-        L->dir_datos = dir / "datos";
-        L->dir_mods = dir / "mods";
-        L->dir_idiomas = dir / "idiomas";
-        fs::create_directories(L->dir_datos);
-        return L;
-    }
-    std::unique_ptr<lanz::Lanzador> iniciado() {
-        auto L = nuevo();
-        L->iniciar(rom);
-        return L;
-    }
-};
+using prueba::Instalacion;
 
 TEST(Ajustes, ValoresPorDefectoSinArchivos) {
     Instalacion in;

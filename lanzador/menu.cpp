@@ -1,0 +1,306 @@
+// The menu's pages: the rows each one shows and what accepting, changing and
+// leaving a row does. Every setting change is written to disk at once.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "lanzador.hpp"
+
+namespace lanz {
+
+namespace {
+
+// Window sizes by the stored index `tamano`.
+constexpr std::array<const char*, 3> kTam = {"480p", "720p", "1080p"};
+
+enum Pagina { kPrincipal = 0, kMods = 1, kOpciones = 2, kControles = 3, kDetalle = 4, kRed = 5 };
+
+// Rows of the options page.
+enum FilaOpciones {
+    kIdioma = 0,
+    kVoces = 1,
+    kPantalla = 2,
+    kTamano = 3,
+    kDisposicion = 4,
+    kEscalado = 5,
+    kModo = 6,
+    kVsync = 7,
+    kAControles = 8,
+    kOpcionesVolver = 9,
+};
+
+// Rows of the network page.
+enum FilaRed { kRol = 0, kIp = 1, kPuerto = 2, kConectar = 3, kRedVolver = 4 };
+
+std::string fila(const std::string& etiqueta, const std::string& valor) { return etiqueta + ": " + valor; }
+
+// Switch-like settings are ints on disk; they flip to exactly 0 or 1.
+int alternar(int v) { return v == 0 ? 1 : 0; }
+
+// x mod n in 0 .. n-1, also for a negative x.
+int modulo(int x, int n) { return ((x % n) + n) % n; }
+
+// The entry `dir` steps away from `actual` in `lista`, wrapping; a value
+// missing from the list counts as its first entry.
+std::string paso_en_lista(const std::vector<std::string>& lista, const std::string& actual, int dir) {
+    if (lista.empty()) return actual;
+    const int n = static_cast<int>(lista.size());
+    const auto it = std::find(lista.begin(), lista.end(), actual);
+    const int i = it == lista.end() ? 0 : static_cast<int>(it - lista.begin());
+    return lista[static_cast<std::size_t>(modulo(i + dir, n))];
+}
+
+}  // namespace
+
+std::vector<std::string> Lanzador::opciones_actuales() const {
+    const Textos& t = textos;
+    switch (pagina) {
+    case kPrincipal:
+        return {t.boton_jugar, t.jugar_red, t.boton_mods, t.boton_opciones, t.boton_salir};
+    case kMods: {
+        std::vector<std::string> filas;
+        for (const Mod& m : mods) filas.push_back((m.activo ? "[x] " : "[ ] ") + m.nombre);
+        filas.push_back(t.boton_volver);
+        return filas;
+    }
+    case kOpciones:
+        return {
+            fila(t.etiqueta_idioma, nombre_idioma(idioma, idioma)),
+            fila(t.etiqueta_voces, nombre_idioma(voces, idioma)),
+            fila(t.etiqueta_pantalla, pantalla_completa != 0 ? t.valor_completa : t.valor_ventana),
+            fila(t.etiqueta_tamano, kTam[static_cast<std::size_t>(std::clamp(tamano, 0, 2))]),
+            fila(t.etiqueta_disposicion, horizontal != 0 ? t.valor_horizontal : t.valor_vertical),
+            fila(t.etiqueta_escalado, llenar != 0 ? t.valor_llenar : t.valor_entero),
+            fila(t.etiqueta_modo, modo == "performance" ? t.valor_rendimiento : t.valor_normal),
+            fila(t.etiqueta_vsync, vsync ? t.valor_si : t.valor_no),
+            t.boton_controles,
+            t.boton_volver,
+        };
+    case kControles: {
+        std::vector<std::string> filas;
+        for (std::size_t i = 0; i < t.botones_ds.size(); ++i)
+            filas.push_back(fila(t.botones_ds[i], i < controles.size() ? controles[i] : std::string()));
+        filas.push_back(t.boton_restablecer);
+        filas.push_back(t.boton_volver);
+        return filas;
+    }
+    case kDetalle: {
+        std::vector<std::string> filas;
+        if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size()))
+            filas.push_back(mods[static_cast<std::size_t>(mod_detalle)].activo ? t.boton_desactivar
+                                                                                 : t.boton_activar);
+        filas.push_back(t.boton_volver);
+        return filas;
+    }
+    case kRed: {
+        std::string ip = editando_ip ? red_ip + "_" : red_ip.empty() ? t.valor_sin_poner : red_ip;
+        std::string puerto = std::to_string(red_puerto);
+        if (red_rol != 0) puerto += " / " + std::to_string(red_puerto + 1);
+        return {
+            fila(t.etiqueta_jugador, red_rol == 0 ? t.valor_anfitrion : t.valor_invitado),
+            fila(t.etiqueta_ip, ip),
+            fila(t.etiqueta_puerto, puerto),
+            t.boton_conectar,
+            t.boton_volver,
+        };
+    }
+    default:
+        return {};
+    }
+}
+
+int Lanzador::aceptar() {
+    const int filas = static_cast<int>(opciones_actuales().size());
+    if (seleccion < 0 || seleccion >= filas) return kNada;
+    const bool es_volver = seleccion == filas - 1;
+
+    switch (pagina) {
+    case kPrincipal:
+        switch (seleccion) {
+        case 0: return kJugar;
+        case 1:
+            pagina = kRed;
+            seleccion = 0;
+            break;
+        case 2:
+            cargar_mods();  // the game may have changed mods.cfg
+            pagina = kMods;
+            seleccion = 0;
+            break;
+        case 3:
+            pagina = kOpciones;
+            seleccion = 0;
+            break;
+        case 4: return kSalir;
+        }
+        break;
+    case kMods:
+        if (es_volver) {
+            volver();
+        } else {
+            mod_detalle = seleccion;
+            pagina = kDetalle;
+            seleccion = 0;
+            desplazamiento = 0;
+        }
+        break;
+    case kOpciones:
+        if (seleccion == kAControles) {
+            pagina = kControles;
+            seleccion = 0;
+        } else if (seleccion == kOpcionesVolver) {
+            volver();
+        } else {
+            cambiar(+1);
+        }
+        break;
+    case kControles:
+        if (seleccion < static_cast<int>(textos.botones_ds.size())) {
+            capturando = true;
+            tecla_captura = seleccion;
+        } else if (es_volver) {
+            volver();
+        } else {
+            restablecer_controles();
+        }
+        break;
+    case kDetalle:
+        if (es_volver) {
+            volver();
+        } else {
+            Mod& m = mods[static_cast<std::size_t>(mod_detalle)];
+            m.activo = !m.activo;
+            guardar_mods();
+        }
+        break;
+    case kRed:
+        switch (seleccion) {
+        case kRol:
+            red_rol = 1 - red_rol;
+            guardar();
+            break;
+        case kIp:
+            editando_ip = !editando_ip;
+            if (!editando_ip) guardar();  // the address is saved once typing ends
+            break;
+        case kPuerto:
+            red_puerto = red_puerto < 65000 ? red_puerto + 10 : 1024;
+            guardar();
+            break;
+        case kConectar:
+            if (red_ip.empty()) {
+                aviso_frames = 120;
+                aviso = textos.falta_ip;
+                break;
+            }
+            guardar();
+            return kJugarRed;
+        case kRedVolver: volver(); break;
+        }
+        break;
+    }
+    return kNada;
+}
+
+void Lanzador::cambiar(int dir) {
+    if (seleccion < 0 || seleccion >= static_cast<int>(opciones_actuales().size())) return;
+
+    if (pagina == kMods) {
+        if (seleccion >= static_cast<int>(mods.size())) return;  // Back
+        mods[static_cast<std::size_t>(seleccion)].activo = dir > 0;
+        guardar_mods();
+        return;
+    }
+    if (pagina == kRed) {
+        if (seleccion == kRol) {
+            red_rol = 1 - red_rol;
+        } else if (seleccion == kPuerto) {
+            const std::int64_t p = std::int64_t{red_puerto} + std::int64_t{10} * dir;
+            red_puerto = p < 1025 ? 1024 : p > 65000 ? 65000 : static_cast<int>(p);
+        } else {
+            return;
+        }
+        guardar();
+        return;
+    }
+    if (pagina != kOpciones) return;
+
+    switch (seleccion) {
+    case kIdioma:
+        idioma = paso_en_lista(lista_idiomas, idioma, dir);
+        textos = textos_para(idioma);
+        cargar_mods();  // mod names and descriptions follow the language
+        break;
+    case kVoces: voces = paso_en_lista(lista_idiomas, voces, dir); break;
+    case kPantalla: pantalla_completa = alternar(pantalla_completa); break;
+    case kTamano:
+        // Wide arithmetic: a stored size may be any int read from the file.
+        tamano = static_cast<int>((std::int64_t{tamano} + dir + 3) % 3);
+        break;
+    case kDisposicion: horizontal = alternar(horizontal); break;
+    case kEscalado: llenar = alternar(llenar); break;
+    case kModo: modo = modo == "performance" ? "normal" : "performance"; break;
+    case kVsync: vsync = !vsync; break;
+    default: return;  // Controls and Back have no value
+    }
+    guardar();
+}
+
+void Lanzador::volver() {
+    if (pagina == kDetalle) {
+        pagina = kMods;
+        seleccion = mod_detalle;
+        return;
+    }
+    switch (pagina) {
+    case kMods: seleccion = 2; break;
+    case kOpciones: seleccion = 3; break;
+    case kControles: seleccion = kAControles; break;
+    case kRed: seleccion = 1; break;
+    default: seleccion = 0; break;
+    }
+    pagina = pagina == kControles ? kOpciones : kPrincipal;
+    editando_ip = false;
+}
+
+int Lanzador::tecla(Tecla t) {
+    if (capturando) {
+        if (t == Tecla::Volver) capturando = false;
+        return kNada;
+    }
+    if (t == Tecla::Info) {
+        return pagina == kMods && seleccion >= 0 && seleccion < static_cast<int>(mods.size()) ? aceptar() : kNada;
+    }
+    const int n = static_cast<int>(opciones_actuales().size());
+
+    if (pagina == kDetalle && (t == Tecla::Arriba || t == Tecla::Abajo)) {
+        // Up and down scroll the description; the buttons are reached with left and right.
+        const int d = desplazamiento + (t == Tecla::Arriba ? -1 : 1);
+        desplazamiento = d < 0 ? 0 : std::min(d, desplazamiento_max);
+        return kNada;
+    }
+    switch (t) {
+    case Tecla::Arriba:
+        if (n > 0) seleccion = modulo(seleccion - 1, n);
+        break;
+    case Tecla::Abajo:
+        if (n > 0) seleccion = modulo(seleccion + 1, n);
+        break;
+    case Tecla::Izquierda:
+    case Tecla::Derecha:
+        if (pagina == kDetalle)
+            seleccion = modulo(seleccion + 1, n);
+        else
+            cambiar(t == Tecla::Derecha ? +1 : -1);
+        break;
+    case Tecla::Aceptar: return aceptar();
+    case Tecla::Volver:
+        if (pagina == kPrincipal) return kSalir;
+        volver();
+        break;
+    case Tecla::Info: break;
+    }
+    return kNada;
+}
+
+}  // namespace lanz

@@ -1,0 +1,182 @@
+#include "textos.hpp"
+
+#include <array>
+#include <map>
+#include <utility>
+
+namespace lanz {
+
+namespace {
+
+Textos ingles() {
+    return {
+        .boton_jugar = "Play",
+        .boton_mods = "Mods",
+        .boton_opciones = "Options",
+        .boton_salir = "Quit",
+        .boton_volver = "Back",
+        .etiqueta_modo = "Mode",
+        .valor_rendimiento = "Performance",
+        .valor_normal = "Normal",
+        .etiqueta_vsync = "VSync",
+        .valor_si = "On",
+        .valor_no = "Off",
+        .boton_controles = "Controls",
+        .pulsa_tecla = "Press a key... (Esc: cancel)",
+        .sin_mods = "No mods in the mods folder",
+        .cambios_al_jugar = "Changes apply when you play",
+        .guardado = "Saved",
+        .boton_restablecer = "Reset controls",
+        .etiqueta_idioma = "Language",
+        .etiqueta_voces = "Voices",
+        .etiqueta_pantalla = "Screen",
+        .valor_ventana = "Window",
+        .valor_completa = "Fullscreen",
+        .etiqueta_tamano = "Size",
+        .etiqueta_disposicion = "Layout",
+        .valor_vertical = "Vertical",
+        .valor_horizontal = "Horizontal",
+        .etiqueta_escalado = "Scaling",
+        .valor_llenar = "Fill",
+        .valor_entero = "Integer",
+        .ayuda_mods = "Enter or click: mod information",
+        .sin_descripcion = "This mod has no description.",
+        .boton_activar = "Turn on",
+        .boton_desactivar = "Turn off",
+        .estado_activado = "Status: on",
+        .estado_desactivado = "Status: off",
+        .jugar_red = "Play over network",
+        .etiqueta_jugador = "Player",
+        .valor_anfitrion = "1 (host)",
+        .valor_invitado = "2 (guest)",
+        .etiqueta_ip = "Other PC's IP",
+        .valor_sin_poner = "not set",
+        .etiqueta_puerto = "Port",
+        .boton_conectar = "Connect and play",
+        .ayuda_red = "Same network or Radmin VPN / ZeroTier. Firewall: Allow",
+        .escribe_ip = "Type the IP and press Enter",
+        .falta_ip = "The other PC's IP is missing",
+        .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
+    };
+}
+
+Textos espanol() {
+    return {
+        .boton_jugar = "Jugar",
+        .boton_mods = "Mods",
+        .boton_opciones = "Opciones",
+        .boton_salir = "Salir",
+        .boton_volver = "Volver",
+        .etiqueta_modo = "Modo",
+        .valor_rendimiento = "Rendimiento",
+        .valor_normal = "Normal",
+        .etiqueta_vsync = "VSync",
+        .valor_si = "Sí",
+        .valor_no = "No",
+        .boton_controles = "Controles",
+        .pulsa_tecla = "Pulsa una tecla... (Esc: cancelar)",
+        .sin_mods = "No hay mods en la carpeta mods",
+        .cambios_al_jugar = "Los cambios se aplican al jugar",
+        .guardado = "Guardado",
+        .boton_restablecer = "Restablecer controles",
+        .etiqueta_idioma = "Idioma",
+        .etiqueta_voces = "Voces",
+        .etiqueta_pantalla = "Pantalla",
+        .valor_ventana = "Ventana",
+        .valor_completa = "Completa",
+        .etiqueta_tamano = "Tamaño",
+        .etiqueta_disposicion = "Disposición",
+        .valor_vertical = "Vertical",
+        .valor_horizontal = "Horizontal",
+        .etiqueta_escalado = "Escalado",
+        .valor_llenar = "Llenar",
+        .valor_entero = "Entero",
+        .ayuda_mods = "Intro o clic: información del mod",
+        .sin_descripcion = "Este mod no tiene descripción.",
+        .boton_activar = "Activar",
+        .boton_desactivar = "Desactivar",
+        .estado_activado = "Estado: activado",
+        .estado_desactivado = "Estado: desactivado",
+        .jugar_red = "Jugar en red",
+        .etiqueta_jugador = "Jugador",
+        .valor_anfitrion = "1 (anfitrión)",
+        .valor_invitado = "2 (invitado)",
+        .etiqueta_ip = "IP del otro PC",
+        .valor_sin_poner = "sin poner",
+        .etiqueta_puerto = "Puerto",
+        .boton_conectar = "Conectar y jugar",
+        .ayuda_red = "Misma red o Radmin VPN / ZeroTier. Cortafuegos: Permitir",
+        .escribe_ip = "Escribe la IP y pulsa Intro",
+        .falta_ip = "Falta la IP del otro PC",
+        .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
+    };
+}
+
+struct Letra {
+    unsigned char b0, b1;  // the character's two UTF-8 bytes
+    char codigo;           // its code in the game font
+};
+
+// Searched in this order; only these exact byte pairs survive.
+constexpr std::array<Letra, 15> kLetras = {{
+    {0xC3, 0xA1, '\xB2'},  // á
+    {0xC3, 0xA9, '\xBA'},  // é
+    {0xC3, 0xAD, '\xBE'},  // í
+    {0xC3, 0xB3, '\xC4'},  // ó
+    {0xC3, 0xBA, '\xCA'},  // ú
+    {0xC3, 0xB1, '\xC2'},  // ñ
+    {0xC3, 0x91, '\xA9'},  // Ñ
+    {0xC3, 0xBC, '\xCC'},  // ü
+    {0xC3, 0x81, '\xD1'},  // Á
+    {0xC3, 0x89, '\xD9'},  // É
+    {0xC3, 0x8D, '\xA6'},  // Í
+    {0xC3, 0x93, '\xAB'},  // Ó
+    {0xC3, 0x9A, '\xA2'},  // Ú
+    {0xC2, 0xBF, '\xA5'},  // ¿
+    {0xC2, 0xA1, '\xDF'},  // ¡
+}};
+
+}  // namespace
+
+Textos textos_para(const std::string& codigo) { return codigo == "es" ? espanol() : ingles(); }
+
+std::string nombre_idioma(const std::string& codigo, const std::string& interfaz) {
+    struct Nombres {
+        std::string es, en;
+    };
+    static const std::map<std::string, Nombres> kNombres = {
+        {"en", {"Inglés", "English"}},   {"es", {"Español", "Spanish"}}, {"fr", {"Francés", "French"}},
+        {"ge", {"Alemán", "German"}},    {"de", {"Alemán", "German"}},   {"it", {"Italiano", "Italian"}},
+        {"jp", {"Japonés", "Japanese"}}, {"ja", {"Japonés", "Japanese"}},
+    };
+    const auto it = kNombres.find(codigo);
+    if (it == kNombres.end()) return codigo;
+    return interfaz == "es" ? it->second.es : it->second.en;
+}
+
+std::string juego(const std::string& texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size();) {
+        const auto b0 = static_cast<unsigned char>(texto[i]);
+        const bool hay_dos = i + 1 < texto.size();
+        const auto b1 = hay_dos ? static_cast<unsigned char>(texto[i + 1]) : 0;
+        bool hallada = false;
+        for (const Letra& l : kLetras) {
+            if (hay_dos && l.b0 == b0 && l.b1 == b1) {
+                r += l.codigo;
+                hallada = true;
+                break;
+            }
+        }
+        if (hallada) {
+            i += 2;
+            continue;
+        }
+        if (b0 < 0x80) r += static_cast<char>(b0);
+        ++i;
+    }
+    return r;
+}
+
+}  // namespace lanz

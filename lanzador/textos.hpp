@@ -1,0 +1,72 @@
+// The launcher's interface texts in English and Spanish, the names it shows
+// for language codes, and the conversion of its UTF-8 texts into the game
+// font's one-byte character codes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lanz {
+
+struct Textos {
+    std::string boton_jugar;
+    std::string boton_mods;
+    std::string boton_opciones;
+    std::string boton_salir;
+    std::string boton_volver;
+    std::string etiqueta_modo;
+    std::string valor_rendimiento;
+    std::string valor_normal;
+    std::string etiqueta_vsync;
+    std::string valor_si;
+    std::string valor_no;
+    std::string boton_controles;
+    std::string pulsa_tecla;
+    std::string sin_mods;
+    std::string cambios_al_jugar;
+    std::string guardado;
+    std::string boton_restablecer;
+    std::string etiqueta_idioma;
+    std::string etiqueta_voces;
+    std::string etiqueta_pantalla;
+    std::string valor_ventana;
+    std::string valor_completa;
+    std::string etiqueta_tamano;
+    std::string etiqueta_disposicion;
+    std::string valor_vertical;
+    std::string valor_horizontal;
+    std::string etiqueta_escalado;
+    std::string valor_llenar;
+    std::string valor_entero;
+    std::string ayuda_mods;
+    std::string sin_descripcion;
+    std::string boton_activar;
+    std::string boton_desactivar;
+    std::string estado_activado;
+    std::string estado_desactivado;
+    std::string jugar_red;
+    std::string etiqueta_jugador;
+    std::string valor_anfitrion;
+    std::string valor_invitado;
+    std::string etiqueta_ip;
+    std::string valor_sin_poner;
+    std::string etiqueta_puerto;
+    std::string boton_conectar;
+    std::string ayuda_red;
+    std::string escribe_ip;
+    std::string falta_ip;
+    std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
+};
+
+// Spanish for exactly "es", English for every other code.
+Textos textos_para(const std::string& codigo);
+
+// The name of language `codigo` in interface language `interfaz`; a code
+// the launcher has no name for is shown as it is.
+std::string nombre_idioma(const std::string& codigo, const std::string& interfaz);
+
+// UTF-8 to the game font's encoding: ASCII stays, the Spanish letters and
+// marks have codes of their own, every other non-ASCII byte is dropped.
+std::string juego(const std::string& texto);
+
+}  // namespace lanz

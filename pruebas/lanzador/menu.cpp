@@ -1,0 +1,571 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "cfg.hpp"
+#include "controles.hpp"
+#include "instalacion.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using lanz::Lanzador;
+using lanz::Tecla;
+using prueba::Instalacion;
+using Filas = std::vector<std::string>;
+
+void ir(Lanzador& L, int pagina, int fila) {
+    L.pagina = pagina;
+    L.seleccion = fila;
+}
+
+// Two mods: "a" (active, with names in both languages) and "b".
+void poner_mods(Instalacion& in) {
+    in.dir.escribir("mods/a/mod.txt",
+                    "nombre=Nombre\nnombre_en=Name\ndescripcion=Texto\ndescripcion_en=Text\n");
+    fs::create_directories(in.dir / "mods" / "b");
+    in.dir.escribir("mods/mods.cfg", "a\n");
+}
+
+constexpr const char* kCabeceraMods = "# Un mod activo por linea, en orden (el ultimo gana)\n";
+
+TEST(Menu, FilasDeCadaPagina) {
+    struct Caso {
+        const char* nombre;
+        const char* idiomas_cfg;  // written before start-up
+        std::function<void(Lanzador&)> preparar;
+        Filas filas;
+    };
+    const Caso casos[] = {
+        {"principal", "", [](Lanzador& L) { ir(L, 0, 0); },
+         {"Play", "Play over network", "Mods", "Options", "Quit"}},
+        {"principal es", "textos=es\n", [](Lanzador& L) { ir(L, 0, 0); },
+         {"Jugar", "Jugar en red", "Mods", "Opciones", "Salir"}},
+        {"mods vacía", "", [](Lanzador& L) { ir(L, 1, 0); }, {"Back"}},
+        {"mods vacía es", "textos=es\n", [](Lanzador& L) { ir(L, 1, 0); }, {"Volver"}},
+        {"opciones por defecto", "", [](Lanzador& L) { ir(L, 2, 0); },
+         {"Language: English", "Voices: English", "Screen: Window", "Size: 720p", "Layout: Vertical",
+          "Scaling: Fill", "Mode: Performance", "VSync: Off", "Controls", "Back"}},
+        {"opciones es", "textos=es\nvoces=de\n",
+         [](Lanzador& L) {
+             ir(L, 2, 0);
+             L.pantalla_completa = 5;
+             L.tamano = 7;
+             L.horizontal = -1;
+             L.llenar = 0;
+             L.modo = "normal";
+             L.vsync = true;
+         },
+         {"Idioma: Español", "Voces: Alemán", "Pantalla: Completa", "Tamaño: 1080p", "Disposición: Horizontal",
+          "Escalado: Entero", "Modo: Normal", "VSync: Sí", "Controles", "Volver"}},
+        {"opciones, idioma sin nombre", "textos=pt\nvoces=ja\n",
+         [](Lanzador& L) {
+             ir(L, 2, 0);
+             L.tamano = -4;
+             L.modo = "Performance";
+         },
+         {"Language: pt", "Voices: Japanese", "Screen: Window", "Size: 480p", "Layout: Vertical", "Scaling: Fill",
+          "Mode: Normal", "VSync: Off", "Controls", "Back"}},
+        {"controles", "", [](Lanzador& L) { ir(L, 3, 0); },
+         {"A: Z", "B: X", "Select: Backspace", "Start: Return", "Right: Right", "Left: Left", "Up: Up", "Down: Down",
+          "R: W", "L: Q", "X: S", "Y: A", "Reset controls", "Back"}},
+        {"controles es", "textos=es\n",
+         [](Lanzador& L) {
+             ir(L, 3, 0);
+             L.controles[4] = "Keypad 6";
+         },
+         {"A: Z", "B: X", "Select: Backspace", "Start: Return", "Derecha: Keypad 6", "Izquierda: Left",
+          "Arriba: Up", "Abajo: Down", "R: W", "L: Q", "X: S", "Y: A", "Restablecer controles", "Volver"}},
+        {"detalle sin mod válido", "", [](Lanzador& L) { ir(L, 4, 0); }, {"Back"}},
+        {"red anfitrión", "", [](Lanzador& L) { ir(L, 5, 0); },
+         {"Player: 1 (host)", "Other PC's IP: not set", "Port: 7030", "Connect and play", "Back"}},
+        {"red invitado es", "textos=es\n",
+         [](Lanzador& L) {
+             ir(L, 5, 0);
+             L.red_rol = 1;
+             L.red_ip = "192.168.1.20";
+         },
+         {"Jugador: 2 (invitado)", "IP del otro PC: 192.168.1.20", "Puerto: 7030 / 7031", "Conectar y jugar",
+          "Volver"}},
+        {"red escribiendo sin nada", "",
+         [](Lanzador& L) {
+             ir(L, 5, 0);
+             L.editando_ip = true;
+         },
+         {"Player: 1 (host)", "Other PC's IP: _", "Port: 7030", "Connect and play", "Back"}},
+        {"red escribiendo es", "textos=es\n",
+         [](Lanzador& L) {
+             ir(L, 5, 0);
+             L.editando_ip = true;
+             L.red_ip = "10.0";
+         },
+         {"Jugador: 1 (anfitrión)", "IP del otro PC: 10.0_", "Puerto: 7030", "Conectar y jugar", "Volver"}},
+        {"página desconocida", "", [](Lanzador& L) { ir(L, 6, 0); }, {}},
+        {"página negativa", "", [](Lanzador& L) { ir(L, -1, 0); }, {}},
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        in.dir.escribir("datos/idiomas.cfg", c.idiomas_cfg);
+        auto L = in.iniciado();
+        c.preparar(*L);
+        EXPECT_EQ(L->opciones_actuales(), c.filas) << c.nombre;
+    }
+}
+
+TEST(Menu, FilasConMods) {
+    for (const char* idioma : {"en", "es"}) {
+        Instalacion in;
+        poner_mods(in);
+        in.dir.escribir("datos/idiomas.cfg", std::string("textos=") + idioma + "\n");
+        auto L = in.iniciado();
+        const bool es = std::string(idioma) == "es";
+        ir(*L, 1, 0);
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "[x] Nombre" : "[x] Name", "[ ] b", es ? "Volver" : "Back"}));
+        ir(*L, 4, 0);
+        L->mod_detalle = 0;
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Desactivar" : "Turn off", es ? "Volver" : "Back"}));
+        L->mod_detalle = 1;
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Activar" : "Turn on", es ? "Volver" : "Back"}));
+    }
+}
+
+// One saved setting: its file in the data folder, its key, and the field's
+// value written the way the file holds it.
+struct Campo {
+    const char* archivo;
+    const char* clave;
+    std::function<std::string(const Lanzador&)> valor;
+};
+
+Campo entero(const char* archivo, const char* clave, int Lanzador::*campo) {
+    return {archivo, clave, [campo](const Lanzador& L) { return std::to_string(L.*campo); }};
+}
+Campo texto(const char* archivo, const char* clave, std::string Lanzador::*campo) {
+    return {archivo, clave, [campo](const Lanzador& L) { return L.*campo; }};
+}
+
+const Campo kPuerto = entero("lanzador.cfg", "red_puerto", &Lanzador::red_puerto);
+const Campo kRol = entero("lanzador.cfg", "red_rol", &Lanzador::red_rol);
+const Campo kTamano = entero("kv1_menu.cfg", "tamano", &Lanzador::tamano);
+const Campo kPantalla = entero("kv1_menu.cfg", "pantalla_completa", &Lanzador::pantalla_completa);
+const Campo kHorizontal = entero("kv1_menu.cfg", "horizontal", &Lanzador::horizontal);
+const Campo kLlenar = entero("kv1_menu.cfg", "llenar", &Lanzador::llenar);
+const Campo kModo = texto("lanzador.cfg", "modo", &Lanzador::modo);
+const Campo kIdioma = texto("idiomas.cfg", "textos", &Lanzador::idioma);
+const Campo kVoces = texto("idiomas.cfg", "voces", &Lanzador::voces);
+const Campo kVsync = {"lanzador.cfg", "vsync", [](const Lanzador& L) { return std::string(L.vsync ? "1" : "0"); }};
+
+constexpr int kAceptar = 0;  // in place of a `cambiar` direction
+
+// Every option change, by accept or by left/right, is applied and saved at once.
+TEST(Menu, CambiosDeAjustesSeGuardan) {
+    struct Caso {
+        int pagina, fila;
+        std::function<void(Lanzador&)> preparar;
+        int dir;
+        const Campo& campo;
+        const char* esperado;
+    };
+    auto puerto = [](int p) { return [p](Lanzador& L) { L.red_puerto = p; }; };
+    auto rol = [](int r) { return [r](Lanzador& L) { L.red_rol = r; }; };
+    auto tamano = [](int t) { return [t](Lanzador& L) { L.tamano = t; }; };
+    auto idioma = [](const char* i) {
+        return [i](Lanzador& L) {
+            L.lista_idiomas = {"en", "de", "es"};
+            L.idioma = i;
+        };
+    };
+    auto voces = [](const char* v) {
+        return [v](Lanzador& L) {
+            L.lista_idiomas = {"en", "de", "es"};
+            L.voces = v;
+        };
+    };
+    auto nada = [](Lanzador&) {};
+    const Caso casos[] = {
+        {5, 2, puerto(64990), kAceptar, kPuerto, "65000"},
+        {5, 2, puerto(65000), kAceptar, kPuerto, "1024"},
+        {5, 2, puerto(64995), kAceptar, kPuerto, "65005"},
+        {5, 2, puerto(65005), kAceptar, kPuerto, "1024"},
+        {5, 2, puerto(64995), +1, kPuerto, "65000"},
+        {5, 2, puerto(65000), +1, kPuerto, "65000"},
+        {5, 2, puerto(1030), -1, kPuerto, "1024"},
+        {5, 2, puerto(1024), +1, kPuerto, "1034"},
+        {5, 2, puerto(7030), -1, kPuerto, "7020"},
+        {5, 0, rol(0), kAceptar, kRol, "1"},
+        {5, 0, rol(1), kAceptar, kRol, "0"},
+        {5, 0, rol(0), -1, kRol, "1"},
+        {5, 0, rol(1), +1, kRol, "0"},
+        {2, 3, tamano(0), -1, kTamano, "2"},
+        {2, 3, tamano(7), +1, kTamano, "2"},
+        {2, 3, tamano(2), +1, kTamano, "0"},
+        {2, 3, tamano(1), kAceptar, kTamano, "2"},
+        {2, 3, tamano(-7), -1, kTamano, "-2"},  // truncating remainder: an odd stored value stays odd
+        {2, 3, tamano(INT_MAX), +1, kTamano, "2"},
+        {2, 3, tamano(INT_MIN), -1, kTamano, "0"},
+        {2, 2, [](Lanzador& L) { L.pantalla_completa = 0; }, kAceptar, kPantalla, "1"},
+        {2, 2, [](Lanzador& L) { L.pantalla_completa = 5; }, -1, kPantalla, "0"},
+        {2, 2, [](Lanzador& L) { L.pantalla_completa = -1; }, +1, kPantalla, "0"},
+        {2, 4, [](Lanzador& L) { L.horizontal = 2; }, +1, kHorizontal, "0"},
+        {2, 4, [](Lanzador& L) { L.horizontal = 0; }, -1, kHorizontal, "1"},
+        {2, 5, [](Lanzador& L) { L.llenar = 1; }, kAceptar, kLlenar, "0"},
+        {2, 5, [](Lanzador& L) { L.llenar = 0; }, +1, kLlenar, "1"},
+        {2, 5, [](Lanzador& L) { L.llenar = 3; }, -1, kLlenar, "0"},
+        {2, 6, nada, kAceptar, kModo, "normal"},
+        {2, 6, [](Lanzador& L) { L.modo = "normal"; }, -1, kModo, "performance"},
+        {2, 6, [](Lanzador& L) { L.modo = "Performance"; }, +1, kModo, "performance"},
+        {2, 7, nada, kAceptar, kVsync, "1"},
+        {2, 7, [](Lanzador& L) { L.vsync = true; }, -1, kVsync, "0"},
+        {2, 0, idioma("en"), -1, kIdioma, "es"},
+        {2, 0, idioma("es"), +1, kIdioma, "en"},
+        {2, 0, idioma("de"), kAceptar, kIdioma, "es"},
+        {2, 0, idioma("zz"), +1, kIdioma, "de"},  // a value missing from the list counts as the first
+        {2, 0, [](Lanzador& L) { L.lista_idiomas.clear(); L.idioma = "fr"; }, +1, kIdioma, "fr"},
+        {2, 1, voces("en"), -1, kVoces, "es"},
+        {2, 1, voces("de"), +1, kVoces, "es"},
+        {2, 1, voces("es"), kAceptar, kVoces, "en"},
+        {2, 1, voces("zz"), -1, kVoces, "es"},
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        auto L = in.iniciado();
+        c.preparar(*L);
+        ir(*L, c.pagina, c.fila);
+        L->aviso = "otro";
+        const std::string antes = c.campo.valor(*L);
+        if (c.dir == kAceptar)
+            EXPECT_EQ(L->aceptar(), lanz::kNada);
+        else
+            L->cambiar(c.dir);
+
+        const std::string que = std::to_string(c.pagina) + "/" + std::to_string(c.fila) + " desde " + antes +
+                                " dir " + std::to_string(c.dir);
+        EXPECT_EQ(c.campo.valor(*L), c.esperado) << que;
+        EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / c.campo.archivo)[c.campo.clave], c.esperado) << que;
+        EXPECT_EQ(L->aviso_frames, 90) << que;
+        EXPECT_EQ(L->aviso, "") << que;
+        EXPECT_EQ(L->pagina, c.pagina) << que;
+        EXPECT_EQ(L->seleccion, c.fila) << que;
+    }
+}
+
+TEST(Menu, FilasSinValorNoCambianNada) {
+    struct Caso {
+        int pagina, fila, dir;
+    };
+    const Caso casos[] = {
+        {0, 0, +1}, {0, 4, -1}, {1, 0, +1},  {2, 8, +1}, {2, 9, -1}, {2, 10, +1}, {2, -1, +1}, {3, 0, +1},
+        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {6, 0, +1},
+        // accepting a row that does not exist
+        {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 1, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
+        {4, 1, kAceptar}, {5, 5, kAceptar}, {6, 0, kAceptar}, {-1, 0, kAceptar},
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        auto L = in.iniciado();
+        ir(*L, c.pagina, c.fila);
+        const Filas antes = L->opciones_actuales();
+        const std::string que = std::to_string(c.pagina) + "/" + std::to_string(c.fila) + " dir " +
+                                std::to_string(c.dir);
+        if (c.dir == kAceptar)
+            EXPECT_EQ(L->aceptar(), lanz::kNada) << que;
+        else
+            L->cambiar(c.dir);
+        EXPECT_EQ(L->opciones_actuales(), antes) << que;
+        EXPECT_EQ(L->pagina, c.pagina) << que;
+        EXPECT_EQ(L->seleccion, c.fila) << que;
+        EXPECT_FALSE(L->capturando) << que;
+        EXPECT_FALSE(L->editando_ip) << que;
+        EXPECT_EQ(L->aviso_frames, 0) << que;
+        EXPECT_FALSE(fs::exists(in.dir / "datos" / "lanzador.cfg")) << que;
+    }
+}
+
+TEST(Menu, TransicionesDePagina) {
+    enum Accion { Aceptar, Volver };
+    struct Caso {
+        int pagina, fila;
+        Accion accion;
+        int pagina_fin, fila_fin, resultado;
+        bool abre_detalle;
+    };
+    const Caso casos[] = {
+        {0, 0, Aceptar, 0, 0, lanz::kJugar, false},
+        {0, 1, Aceptar, 5, 0, 0, false},
+        {0, 2, Aceptar, 1, 0, 0, false},
+        {0, 3, Aceptar, 2, 0, 0, false},
+        {0, 4, Aceptar, 0, 4, lanz::kSalir, false},
+        {1, 0, Aceptar, 4, 0, 0, true},
+        {1, 1, Aceptar, 4, 0, 0, true},
+        {1, 2, Aceptar, 0, 2, 0, false},
+        {1, 1, Volver, 0, 2, 0, false},
+        {2, 8, Aceptar, 3, 0, 0, false},
+        {2, 9, Aceptar, 0, 3, 0, false},
+        {2, 4, Volver, 0, 3, 0, false},
+        {3, 13, Aceptar, 2, 8, 0, false},
+        {3, 5, Volver, 2, 8, 0, false},
+        {4, 1, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
+        {4, 0, Volver, 1, 1, 0, false},
+        {5, 4, Aceptar, 0, 1, 0, false},
+        {5, 2, Volver, 0, 1, 0, false},
+        {0, 3, Volver, 0, 0, 0, false},  // not reached from the keys: back on the main page quits
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        poner_mods(in);
+        auto L = in.iniciado();
+        ir(*L, c.pagina, c.fila);
+        L->mod_detalle = 1;
+        L->desplazamiento = 3;
+        L->editando_ip = c.pagina == 5;
+        const std::string que = std::to_string(c.pagina) + "/" + std::to_string(c.fila) +
+                                (c.accion == Aceptar ? " aceptar" : " volver");
+        int r = 0;
+        if (c.accion == Aceptar)
+            r = L->aceptar();
+        else
+            L->volver();
+        EXPECT_EQ(r, c.resultado) << que;
+        EXPECT_EQ(L->pagina, c.pagina_fin) << que;
+        EXPECT_EQ(L->seleccion, c.fila_fin) << que;
+        EXPECT_EQ(L->mod_detalle, c.abre_detalle ? c.fila : 1) << que;
+        EXPECT_EQ(L->desplazamiento, c.abre_detalle ? 0 : 3) << que;
+        EXPECT_FALSE(L->editando_ip) << que;
+        EXPECT_FALSE(L->capturando) << que;
+        EXPECT_EQ(L->aviso_frames, 0) << que;  // moving between pages saves nothing
+    }
+}
+
+TEST(Menu, DetalleDeModQueYaNoExiste) {
+    Instalacion in;
+    poner_mods(in);
+    auto L = in.iniciado();
+    ir(*L, 4, 0);
+    L->mod_detalle = 2;  // the list was reloaded shorter
+    EXPECT_EQ(L->aceptar(), 0);
+    EXPECT_EQ(L->pagina, 1);
+    EXPECT_EQ(L->seleccion, 2);
+    EXPECT_EQ(L->opciones_actuales().back(), "Back");
+}
+
+TEST(Menu, EntrarEnModsRecargaElCatalogo) {
+    Instalacion in;
+    auto L = in.iniciado();
+    poner_mods(in);
+    ir(*L, 0, 2);
+    L->aceptar();
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x] Name", "[ ] b", "Back"}));
+}
+
+TEST(Menu, ActivarYDesactivarMods) {
+    Instalacion in;
+    poner_mods(in);
+    auto L = in.iniciado();
+    auto mods_cfg = [&] { return in.dir.leer("mods/mods.cfg"); };
+
+    // Mods page: right switches on, left switches off (not a toggle).
+    ir(*L, 1, 1);
+    L->cambiar(+1);
+    EXPECT_EQ(mods_cfg(), std::string(kCabeceraMods) + "a\nb\n");
+    EXPECT_EQ(L->aviso_frames, 90);
+    ir(*L, 1, 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        L->aviso_frames = 0;
+        L->cambiar(-1);
+        EXPECT_FALSE(L->mods[0].activo);
+        EXPECT_EQ(mods_cfg(), std::string(kCabeceraMods) + "b\n");
+        EXPECT_EQ(L->aviso_frames, 90);
+    }
+
+    // Detail page: accepting the first button flips the mod; back selects its row.
+    ir(*L, 1, 0);
+    L->aceptar();
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn on", "Back"}));
+    L->aviso_frames = 0;
+    L->aceptar();
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn off", "Back"}));
+    EXPECT_EQ(mods_cfg(), std::string(kCabeceraMods) + "a\nb\n");
+    EXPECT_EQ(L->aviso_frames, 90);
+    EXPECT_EQ(L->pagina, 4);
+    L->volver();
+    EXPECT_EQ(L->pagina, 1);
+    EXPECT_EQ(L->seleccion, 0);
+    EXPECT_EQ(L->opciones_actuales()[0], "[x] Name");
+}
+
+TEST(Menu, CambiarIdiomaRecargaTextosYMods) {
+    Instalacion in;
+    poner_mods(in);
+    fs::create_directories(in.dir / "idiomas" / "es");
+    auto L = in.iniciado();
+    ASSERT_EQ(L->lista_idiomas, (std::vector<std::string>{"en", "es"}));
+    EXPECT_EQ(L->mods[0].descripcion, "Text");
+
+    ir(*L, 2, 0);
+    L->cambiar(+1);
+    EXPECT_EQ(L->idioma, "es");
+    EXPECT_EQ(L->textos.boton_volver, "Volver");
+    EXPECT_EQ(L->mods[0].nombre, "Nombre");
+    EXPECT_EQ(L->mods[0].descripcion, "Texto");
+    EXPECT_EQ(L->opciones_actuales()[0], "Idioma: Español");
+    EXPECT_EQ(in.dir.leer("datos/idiomas.cfg"), "textos=es\nvoces=en\n");
+
+    L->cambiar(+1);
+    EXPECT_EQ(L->mods[0].nombre, "Name");
+    EXPECT_EQ(L->opciones_actuales()[0], "Language: English");
+
+    // The voice language changes nothing else.
+    ir(*L, 2, 1);
+    L->cambiar(+1);
+    EXPECT_EQ(L->voces, "es");
+    EXPECT_EQ(L->textos.boton_volver, "Back");
+    EXPECT_EQ(L->opciones_actuales()[1], "Voices: Spanish");
+}
+
+TEST(Menu, Controles) {
+    Instalacion in;
+    auto L = in.iniciado();
+    ir(*L, 3, 11);
+    EXPECT_EQ(L->aceptar(), 0);
+    EXPECT_TRUE(L->capturando);
+    EXPECT_EQ(L->tecla_captura, 11);
+    EXPECT_EQ(L->aviso_frames, 0);  // nothing is saved until the key arrives
+    EXPECT_TRUE(L->capturar_tecla("Space"));
+    EXPECT_EQ(L->opciones_actuales()[11], "Y: Space");
+
+    ir(*L, 3, 12);
+    L->aviso_frames = 0;
+    L->aceptar();
+    EXPECT_EQ(L->controles, lanz::teclas_defecto());
+    EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "controles.cfg")["Y"], "A");
+    EXPECT_EQ(L->aviso_frames, 90);
+    EXPECT_EQ(L->pagina, 3);
+}
+
+TEST(Menu, DireccionYConexion) {
+    Instalacion in;
+    in.dir.escribir("datos/idiomas.cfg", "textos=es\n");
+    auto L = in.iniciado();
+    auto red_ip_guardada = [&] { return lanz::leer_cfg(in.dir / "datos" / "lanzador.cfg")["red_ip"]; };
+
+    ir(*L, 5, 3);
+    EXPECT_EQ(L->aceptar(), lanz::kNada);  // no address yet
+    EXPECT_EQ(L->aviso_frames, 120);
+    EXPECT_EQ(L->aviso, "Falta la IP del otro PC");
+    EXPECT_FALSE(fs::exists(in.dir / "datos" / "lanzador.cfg"));
+
+    // The address row is saved once, when typing ends.
+    ir(*L, 5, 1);
+    L->aviso_frames = 0;
+    EXPECT_EQ(L->aceptar(), 0);
+    EXPECT_TRUE(L->editando_ip);
+    EXPECT_EQ(L->aviso_frames, 0);
+    EXPECT_FALSE(fs::exists(in.dir / "datos" / "lanzador.cfg"));
+    L->red_ip = "10.0.0.2";
+    EXPECT_EQ(L->aceptar(), 0);
+    EXPECT_FALSE(L->editando_ip);
+    EXPECT_EQ(L->aviso_frames, 90);
+    EXPECT_EQ(red_ip_guardada(), "10.0.0.2");
+
+    L->red_ip = "10.0.0.3";
+    ir(*L, 5, 3);
+    L->aviso = "x";
+    EXPECT_EQ(L->aceptar(), lanz::kJugarRed);
+    EXPECT_EQ(red_ip_guardada(), "10.0.0.3");
+    EXPECT_EQ(L->aviso, "");
+}
+
+TEST(Menu, IniciarTomaLosTextosDelIdioma) {
+    Instalacion in;
+    EXPECT_EQ(in.nuevo()->textos.boton_jugar, "Play");
+    in.dir.escribir("datos/idiomas.cfg", "textos=es\n");
+    EXPECT_EQ(in.iniciado()->textos.boton_jugar, "Jugar");
+}
+
+// Menu keys.
+
+TEST(Teclas, CapturaSoloAtiendeACancelar) {
+    Instalacion in;
+    poner_mods(in);
+    auto L = in.iniciado();
+    ir(*L, 3, 2);
+    EXPECT_EQ(L->tecla(Tecla::Aceptar), 0);
+    ASSERT_TRUE(L->capturando);
+    for (Tecla t : {Tecla::Abajo, Tecla::Derecha, Tecla::Aceptar, Tecla::Info}) EXPECT_EQ(L->tecla(t), 0);
+    EXPECT_TRUE(L->capturando);
+    EXPECT_EQ(L->seleccion, 2);
+    EXPECT_EQ(L->controles, lanz::teclas_defecto());
+    EXPECT_EQ(L->tecla(Tecla::Volver), 0);
+    EXPECT_FALSE(L->capturando);
+    EXPECT_EQ(L->pagina, 3);  // cancelling stays on the page
+    EXPECT_EQ(L->aviso_frames, 0);
+}
+
+TEST(Teclas, NavegacionYAcciones) {
+    struct Caso {
+        int pagina, fila;
+        Tecla tecla;
+        int pagina_fin, fila_fin, resultado;
+    };
+    const Caso casos[] = {
+        {0, 0, Tecla::Arriba, 0, 4, 0},   {0, 4, Tecla::Abajo, 0, 0, 0},   {2, 9, Tecla::Abajo, 2, 0, 0},
+        {1, 0, Tecla::Arriba, 1, 2, 0},   {3, 13, Tecla::Abajo, 3, 0, 0},  {5, 2, Tecla::Arriba, 5, 1, 0},
+        {0, 0, Tecla::Aceptar, 0, 0, 1},  {0, 4, Tecla::Aceptar, 0, 4, 3}, {0, 2, Tecla::Volver, 0, 2, 3},
+        {5, 3, Tecla::Volver, 0, 1, 0},   {3, 0, Tecla::Volver, 2, 8, 0},  {4, 0, Tecla::Volver, 1, 1, 0},
+        {1, 1, Tecla::Info, 4, 0, 0},     {1, 2, Tecla::Info, 1, 2, 0},    {0, 2, Tecla::Info, 0, 2, 0},
+        {2, 0, Tecla::Info, 2, 0, 0},     {0, 1, Tecla::Izquierda, 0, 1, 0},
+        {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        Instalacion in;
+        poner_mods(in);
+        auto L = in.iniciado();
+        ir(*L, c.pagina, c.fila);
+        L->mod_detalle = 1;
+        const std::string que = std::to_string(c.pagina) + "/" + std::to_string(c.fila) + " tecla " +
+                                std::to_string(static_cast<int>(c.tecla));
+        EXPECT_EQ(L->tecla(c.tecla), c.resultado) << que;
+        EXPECT_EQ(L->pagina, c.pagina_fin) << que;
+        EXPECT_EQ(L->seleccion, c.fila_fin) << que;
+        EXPECT_EQ(L->aviso_frames, 0) << que;
+        EXPECT_FALSE(L->mods[1].activo) << que;
+    }
+}
+
+TEST(Teclas, IzquierdaYDerechaCambianElValor) {
+    Instalacion in;
+    auto L = in.iniciado();
+    ir(*L, 2, 3);
+    L->tecla(Tecla::Izquierda);
+    EXPECT_EQ(L->tamano, 0);
+    L->tecla(Tecla::Izquierda);
+    EXPECT_EQ(L->tamano, 2);
+    L->tecla(Tecla::Derecha);
+    EXPECT_EQ(L->tamano, 0);
+    EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "kv1_menu.cfg")["tamano"], "0");
+}
+
+TEST(Teclas, ArribaYAbajoDesplazanLaDescripcion) {
+    Instalacion in;
+    poner_mods(in);
+    auto L = in.iniciado();
+    ir(*L, 4, 1);
+    L->desplazamiento_max = 2;
+    const int esperado[] = {1, 2, 2};
+    for (int d : esperado) {
+        EXPECT_EQ(L->tecla(Tecla::Abajo), 0);
+        EXPECT_EQ(L->desplazamiento, d);
+    }
+    for (int d : {1, 0, 0}) {
+        L->tecla(Tecla::Arriba);
+        EXPECT_EQ(L->desplazamiento, d);
+    }
+    EXPECT_EQ(L->seleccion, 1);
+    L->desplazamiento_max = 0;  // a description that fits
+    L->tecla(Tecla::Abajo);
+    EXPECT_EQ(L->desplazamiento, 0);
+}
+
+}  // namespace
