@@ -4,7 +4,11 @@ namespace lanz {
 
 Lanzador::Lanzador() : pixeles(static_cast<std::size_t>(kAncho) * kAlto, 0) {}
 
-int Lanzador::tecla(Tecla) { return kNada; }
+int Lanzador::tecla(Tecla t) {
+    // Only "Play" (the main page's first row) so far.
+    if (t == Tecla::Aceptar && pagina == 0 && seleccion == 0) return kJugar;
+    return kNada;
+}
 
 void Lanzador::raton(int, int) {}
 
