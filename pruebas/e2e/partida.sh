@@ -15,12 +15,18 @@ visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -
 iniciar_x
 iniciar_lanzador
 ventana=$(esperar_ventana)
-xdotool windowfocus --sync "$ventana"
-xdotool key Return   # row 0 of the main page: Play
-
-for _ in $(seq 1 100); do
-  [ -z "$(visible)" ] && break
-  sleep 0.05
+# Row 0 of the main page is Play. A window that has only just appeared may
+# not take focus or a key yet: try again while it stays on screen.
+for _ in 1 2 3; do
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$ventana" 2>/dev/null && break
+    sleep 0.1
+  done
+  xdotool key Return
+  for _ in $(seq 1 40); do
+    [ -z "$(visible)" ] && break 2
+    sleep 0.05
+  done
 done
 [ -z "$(visible)" ] || falla "the window did not hide"
 for _ in $(seq 1 100); do

@@ -148,14 +148,17 @@ TEST_F(Partida, UnRunnerQueNoArrancaVuelveEnSeguidaConElLogVacio) {
 
 TEST_F(Partida, UnaPeticionViejaSeBorraSinSeguirla) {
     // The stale request names a live process that has nothing to do with the
-    // game; following it would hold the session for its 4 s.
+    // game; following it would hold the session until that one ends.
     prueba::CarpetaTemporal otra;
     pl::Salida salida(otra / "salida.txt");
     pl::Proceso ajeno = pl::iniciar(pl::unir_linea({KV_VANTOR, "--vantor-espera", "4000"}), otra.ruta(), &salida);
     ASSERT_NE(ajeno.id, 0u);
     t.escribir(r.datos / "reinicio.pid", std::to_string(ajeno.id));
 
-    EXPECT_LT(jugar(), 2.5);
+    jugar();
+    const auto ajeno_informe = leer_informe(otra / "vantor_informe.txt");
+    ASSERT_EQ(ajeno_informe.size(), 1u);
+    EXPECT_FALSE(ajeno_informe[0].fin) << "the session waited for the stale request's process";
     EXPECT_FALSE(hay_peticion());
     ASSERT_EQ(informe().size(), 1u);
     pl::esperar(ajeno);
@@ -172,8 +175,10 @@ TEST_F(Partida, PeticionMedioSegundoTrasElFinSeSigue) {
 
 TEST_F(Partida, PeticionDosSegundosTrasElFinNoSeSigue) {
     r.extra = "--vantor-reinicios 1 --vantor-aviso tras=2000";
-    EXPECT_LT(jugar(), 2.0);
-    EXPECT_FALSE(hay_peticion());
+    jugar();
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 2u);
+    EXPECT_FALSE(bloques[1].fin) << "the session waited for the late successor";
     // The late request does arrive, and stays untaken.
     EXPECT_TRUE(esperar_a([&] { return informe().size() == 2 && informe()[1].fin; }));
     EXPECT_TRUE(hay_peticion());
@@ -181,13 +186,16 @@ TEST_F(Partida, PeticionDosSegundosTrasElFinNoSeSigue) {
 
 TEST_F(Partida, PeticionDeUnProcesoTerminadoAcabaEnSeguida) {
     r.extra = "--vantor-reinicios 1 --vantor-aviso terminado";
-    const double segundos = jugar();
+    jugar();
+    // The runner's last act is its report's "fin" line: from there on, no
+    // second look for a request (a whole second) once the named process is
+    // found gone.
+    const auto desde_el_fin = fs::file_time_type::clock::now() - fs::last_write_time(r.datos / "vantor_informe.txt");
+    EXPECT_LT(std::chrono::duration<double>(desde_el_fin).count(), 0.9);
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 2u);
-    EXPECT_TRUE(bloques[1].fin);
+    EXPECT_TRUE(bloques[0].fin && bloques[1].fin);
     EXPECT_FALSE(hay_peticion());
-    // No second look for a request once the named process is gone.
-    EXPECT_LT(segundos, 0.9);
 }
 
 TEST_F(Partida, UnaCadenaDeReiniciosSeSigueHastaElFinal) {
