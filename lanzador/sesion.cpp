@@ -1,7 +1,131 @@
 #include "sesion.hpp"
 
+#include <cctype>
+#include <cstdint>
+#include <system_error>
+
+#include "archivo.hpp"
+#include "plataforma.hpp"
+
 namespace lanz {
 
-void jugar(const Rutas&, const Lanzador&, bool) {}
+namespace fs = std::filesystem;
+namespace pl = kv::plataforma;
+
+std::string comillas(const fs::path& ruta) { return pl::entre_comillas(ruta.string()); }
+
+std::string linea_de_ordenes(const Rutas& r, const Lanzador& L, bool en_red) {
+    std::string linea = comillas(r.runner) + " " + comillas(r.bios);
+    linea +=
+        " --interactive --freebios --generated-firmware --boot direct --firmware-state-path firmware_state.bin"
+        " --save-path kv1_eur.sav --savestate-dir estados --virtual-stylus off --config game.toml"
+        " --performance-governor stage1";
+    if (L.modo == "performance") linea += " --execution-model performance";
+    linea += " --diagnostics off --no-coverage-manifest --rom " + comillas(r.rom);
+    if (!r.extra.empty()) linea += " " + r.extra;
+    if (en_red) {
+        linea += " --instance-index " + std::to_string(L.red_rol);
+        linea += " --local-wireless on --local-wireless-port " + std::to_string(L.red_puerto);
+    }
+    return linea;
+}
+
+std::string pares(const Lanzador& L, bool en_red) {
+    if (!en_red) return {};
+    return L.red_ip + ":" + std::to_string(L.red_puerto - L.red_rol + 1);
+}
+
+const EntornoInicial& entorno_inicial() {
+    static const EntornoInicial inicial{pl::leer_entorno("PATH").value_or(""),
+                                        pl::leer_entorno("LD_LIBRARY_PATH").value_or("")};
+    return inicial;
+}
+
+namespace {
+
+// The session's entries in front of `original`. An empty original adds no
+// trailing separator: on POSIX an empty entry would mean the working folder.
+std::string delante(const std::vector<std::string>& entradas, const std::string& original) {
+    std::string r;
+    for (const std::string& e : entradas) {
+        if (!r.empty()) r += pl::separador_busqueda;
+        r += e;
+    }
+    if (!original.empty()) r += pl::separador_busqueda + original;
+    return r;
+}
+
+}  // namespace
+
+std::vector<Variable> entorno_de_sesion(const Rutas& r, const Lanzador& L, bool en_red,
+                                        const EntornoInicial& inicial) {
+    std::vector<std::string> entradas{r.runner.parent_path().string()};
+    if (!r.dlls.empty()) entradas.push_back(r.dlls);
+    entradas.push_back(r.base.string());
+
+    std::vector<Variable> vars;
+    vars.push_back({"PATH", delante(entradas, inicial.path)});
+#ifndef _WIN32
+    vars.push_back({"LD_LIBRARY_PATH", delante(entradas, inicial.ld_library_path)});
+#endif
+    vars.push_back({"NDS_FAST_CARD", "1"});
+    vars.push_back({"KV1_IDIOMAS_DIR", r.idiomas.string()});
+    vars.push_back({"KV1_MODS_DIR", r.mods.string()});
+    vars.push_back({"KV1_VSYNC", L.vsync ? "1" : "0"});
+    const std::string p = pares(L, en_red);
+    vars.push_back({"KV1_WIFI_PEERS", p.empty() ? std::nullopt : std::optional<std::string>(p)});
+    return vars;
+}
+
+unsigned long leer_pid(std::string_view texto) {
+    std::size_t i = 0;
+    while (i < texto.size() && std::isspace(static_cast<unsigned char>(texto[i]))) ++i;
+    std::uint64_t n = 0;
+    for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<unsigned>(texto[i] - '0');
+        if (n > 0xFFFFFFFFu) return 0;
+    }
+    return static_cast<unsigned long>(n);
+}
+
+namespace {
+
+// The runner writes its successor's id just before it ends, or a moment
+// after: look for about a second.
+unsigned long buscar_peticion(const fs::path& archivo) {
+    for (int intento = 0; intento < 20; ++intento) {
+        if (auto texto = kv::leer_texto(archivo))
+            if (unsigned long id = leer_pid(*texto)) return id;
+        pl::dormir_ms(50);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void jugar(const Rutas& r, const Lanzador& L, bool en_red) {
+    std::error_code ec;
+    fs::create_directories(r.datos / "estados", ec);
+    const std::string linea = linea_de_ordenes(r, L, en_red);
+    for (const Variable& v : entorno_de_sesion(r, L, en_red, entorno_inicial())) pl::poner_entorno(v.nombre, v.valor);
+
+    // A request left by an earlier run names a process that has nothing to
+    // do with this game.
+    const fs::path peticion = r.datos / "reinicio.pid";
+    fs::remove(peticion, ec);
+
+    // Held until the last successor has ended.
+    pl::Salida log(r.datos / "ultima_sesion.log");
+    pl::Proceso runner = pl::iniciar(linea, r.datos, &log);
+    if (runner.id == 0) return;
+    pl::esperar(runner);
+
+    for (int i = 0; i < kMaxReinicios; ++i) {
+        const unsigned long id = buscar_peticion(peticion);
+        if (id == 0) break;
+        fs::remove(peticion, ec);
+        if (!pl::esperar_id(id)) break;
+    }
+}
 
 }  // namespace lanz

@@ -1,12 +1,16 @@
 // Everything this project asks of the operating system beyond the C++
 // standard library goes through this header; posix.cpp and windows.cpp are
 // its only two implementations, and nothing else in the tree may include a
-// system header of either platform.
+// system header of either platform. (linea.cpp is plain text handling shared
+// by both.)
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::plataforma {
 
@@ -17,11 +21,89 @@ inline constexpr std::string_view fin_de_linea = "\r\n";
 inline constexpr std::string_view fin_de_linea = "\n";
 #endif
 
+// Separator of the entries of PATH (and, on POSIX, LD_LIBRARY_PATH).
+#ifdef _WIN32
+inline constexpr char separador_busqueda = ';';
+#else
+inline constexpr char separador_busqueda = ':';
+#endif
+
 // Replaces `destino` with `contenido` so that a crash at any moment leaves
 // either the old file or the new one, never a torn mixture: the bytes go to
 // a temporary file in the same folder, reach the disk, and the temporary is
 // renamed over the destination. False (and the old file untouched) when any
 // step fails.
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido);
+
+// --- Environment of this process (inherited by the programs it starts) ---
+
+// The variable's value; nothing when it is not set.
+std::optional<std::string> leer_entorno(const std::string& nombre);
+// Sets the variable, or removes it when `valor` is nothing.
+void poner_entorno(const std::string& nombre, const std::optional<std::string>& valor);
+
+// --- Command lines ---------------------------------------------------------
+// Programs are started from one command-line text, as Windows does; POSIX
+// splits it into argv by the same rules the Windows C runtime applies, so
+// both platforms hand a started program the same arguments.
+
+// The C runtime's rules: the program name runs to the first blank outside
+// quotes, its quotes are dropped and its backslashes kept as they are; in the
+// other arguments 2N backslashes before a quote give N backslashes and the
+// quote opens or closes quoting, 2N+1 give N backslashes and a literal quote,
+// "" inside quotes gives a literal quote, other backslashes are literal.
+std::vector<std::string> partir_linea(std::string_view linea);
+
+// `arg` in quotes, written so that partir_linea reads it back unchanged:
+// backslashes before a quote or at the end are doubled, a quote becomes \".
+// A plain path comes out as itself with one quote before and one after.
+std::string entre_comillas(std::string_view arg);
+
+// The inverse: a command line that partir_linea splits back into
+// `argumentos` (the first one, the program, must hold no quote).
+std::string unir_linea(const std::vector<std::string>& argumentos);
+
+// --- Processes -------------------------------------------------------------
+
+// A file that receives a started program's standard output and error.
+// Created or truncated on construction; closed on destruction.
+class Salida {
+public:
+    explicit Salida(const std::filesystem::path& ruta);
+    ~Salida();
+    Salida(const Salida&) = delete;
+    Salida& operator=(const Salida&) = delete;
+
+    bool abierta() const;
+    std::intptr_t manejador() const { return manejador_; }
+
+private:
+    std::intptr_t manejador_;
+};
+
+// A program this process started. `id` is 0 when it did not start.
+struct Proceso {
+    unsigned long id = 0;
+    std::intptr_t manejador = -1;
+};
+
+// Starts the program the command line names (no shell, no console window),
+// in `carpeta` (empty: ours), with standard output and error going to
+// `salida` when it is given and open (otherwise ours), standard input ours.
+// Returns at once.
+Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida);
+
+// Waits without time limit for a program started by `iniciar` and releases
+// it. Its exit status is of no interest to anyone here.
+void esperar(Proceso& p);
+
+// Waits without time limit for any process by its id, also one this process
+// did not start. False at once when it cannot be opened (no such process any
+// more, not ours to watch, or this process itself).
+bool esperar_id(unsigned long id);
+
+unsigned long id_propio();
+
+void dormir_ms(unsigned milisegundos);
 
 }  // namespace kv::plataforma

@@ -1,11 +1,21 @@
 #include "plataforma.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <string>
+
+extern char** environ;
 
 namespace kv::plataforma {
 
@@ -45,6 +55,95 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
     if (bien && ::rename(plantilla.c_str(), final_.c_str()) == 0) return true;
     ::unlink(plantilla.c_str());
     return false;
+}
+
+std::optional<std::string> leer_entorno(const std::string& nombre) {
+    const char* v = std::getenv(nombre.c_str());
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+void poner_entorno(const std::string& nombre, const std::optional<std::string>& valor) {
+    if (valor) ::setenv(nombre.c_str(), valor->c_str(), 1);
+    else ::unsetenv(nombre.c_str());
+}
+
+Salida::Salida(const std::filesystem::path& ruta)
+    : manejador_(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
+
+Salida::~Salida() {
+    if (abierta()) ::close(static_cast<int>(manejador_));
+}
+
+bool Salida::abierta() const { return manejador_ >= 0; }
+
+Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida) {
+    std::vector<std::string> args = partir_linea(linea);
+    // A relative program name means our folder, as on Windows, not the one
+    // the program is about to run in.
+    std::error_code ec;
+    const std::string programa = std::filesystem::absolute(args[0], ec).string();
+    if (ec || args[0].empty()) return {};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    if (salida && salida->abierta()) {
+        const int fd = static_cast<int>(salida->manejador());
+        posix_spawn_file_actions_adddup2(&acciones, fd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&acciones, fd, STDERR_FILENO);
+    }
+    // Nothing of ours but the three standard streams reaches the program.
+    posix_spawn_file_actions_addclosefrom_np(&acciones, STDERR_FILENO + 1);
+    if (!carpeta.empty()) posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
+
+    // Signal handling set up by this process (SDL's, for one) is not the
+    // program's business: it starts with default dispositions and no mask.
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    sigset_t todas, ninguna;
+    sigfillset(&todas);
+    sigemptyset(&ninguna);
+    posix_spawnattr_setsigdefault(&atributos, &todas);
+    posix_spawnattr_setsigmask(&atributos, &ninguna);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
+    posix_spawnattr_destroy(&atributos);
+    posix_spawn_file_actions_destroy(&acciones);
+    if (error != 0) return {};
+    return {static_cast<unsigned long>(pid), pid};
+}
+
+void esperar(Proceso& p) {
+    if (p.id == 0) return;
+    int estado = 0;
+    while (::waitpid(static_cast<pid_t>(p.manejador), &estado, 0) < 0 && errno == EINTR) {
+    }
+    p = {};
+}
+
+bool esperar_id(unsigned long id) {
+    if (id == 0 || id > static_cast<unsigned long>(INT_MAX) || id == id_propio()) return false;
+    // A pidfd turns readable when the process ends, whoever its parent is.
+    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0);
+    if (fd < 0) return false;
+    pollfd espera{static_cast<int>(fd), POLLIN, 0};
+    while (::poll(&espera, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(static_cast<int>(fd));
+    return true;
+}
+
+unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
+
+void dormir_ms(unsigned milisegundos) {
+    timespec t{static_cast<time_t>(milisegundos / 1000), static_cast<long>(milisegundos % 1000) * 1000000L};
+    while (::nanosleep(&t, &t) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace kv::plataforma

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace kv::plataforma {
 
@@ -25,5 +26,90 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
     DeleteFileA(temporal.c_str());
     return false;
 }
+
+std::optional<std::string> leer_entorno(const std::string& nombre) {
+    std::vector<char> valor(32768);
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD n = GetEnvironmentVariableA(nombre.c_str(), valor.data(), static_cast<DWORD>(valor.size()));
+        if (n == 0) {
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+            return std::string();
+        }
+        if (n < valor.size()) return std::string(valor.data(), n);
+        valor.resize(n);  // n is then the size needed, terminator included
+    }
+}
+
+void poner_entorno(const std::string& nombre, const std::optional<std::string>& valor) {
+    SetEnvironmentVariableA(nombre.c_str(), valor ? valor->c_str() : nullptr);
+}
+
+namespace {
+
+HANDLE como_handle(std::intptr_t m) { return reinterpret_cast<HANDLE>(m); }
+
+}  // namespace
+
+Salida::Salida(const std::filesystem::path& ruta) {
+    // Inheritable, so the started program can write into it.
+    SECURITY_ATTRIBUTES seguridad{};
+    seguridad.nLength = sizeof seguridad;
+    seguridad.bInheritHandle = TRUE;
+    HANDLE h = CreateFileA(ruta.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &seguridad, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    manejador_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+Salida::~Salida() {
+    if (abierta()) CloseHandle(como_handle(manejador_));
+}
+
+bool Salida::abierta() const { return como_handle(manejador_) != INVALID_HANDLE_VALUE; }
+
+Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida) {
+    STARTUPINFOA inicio{};
+    inicio.cb = sizeof inicio;
+    if (salida && salida->abierta()) {
+        inicio.dwFlags = STARTF_USESTDHANDLES;
+        inicio.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        inicio.hStdOutput = como_handle(salida->manejador());
+        inicio.hStdError = como_handle(salida->manejador());
+    }
+    std::vector<char> orden(linea.begin(), linea.end());
+    orden.push_back('\0');
+    const std::string dir = carpeta.string();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, orden.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        carpeta.empty() ? nullptr : dir.c_str(), &inicio, &info))
+        return {};
+    CloseHandle(info.hThread);
+    return {info.dwProcessId, reinterpret_cast<std::intptr_t>(info.hProcess)};
+}
+
+void esperar(Proceso& p) {
+    if (p.id == 0) return;
+    HANDLE h = como_handle(p.manejador);
+    WaitForSingleObject(h, INFINITE);
+    DWORD codigo = 0;
+    GetExitCodeProcess(h, &codigo);
+    CloseHandle(h);
+    p = {};
+}
+
+bool esperar_id(unsigned long id) {
+    if (id == 0 || id == id_propio()) return false;
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!h) return false;
+    WaitForSingleObject(h, INFINITE);
+    DWORD codigo = 0;
+    GetExitCodeProcess(h, &codigo);
+    CloseHandle(h);
+    return true;
+}
+
+unsigned long id_propio() { return GetCurrentProcessId(); }
+
+void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 
 }  // namespace kv::plataforma

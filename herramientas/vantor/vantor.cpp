@@ -1,0 +1,151 @@
+// vantor: a stand-in for the emulator runner. It keeps the runner's side of
+// the bargain with the launcher and nothing of the emulation: it takes the
+// launcher's command line, runs in the data folder, reports what it was
+// handed, writes to its standard output and error (the session log), and
+// can hand the game over to a successor through "reinicio.pid" the way a
+// restarting runner does. Tests and the demo installation use it.
+//
+// Every argument not listed here is the real runner's and only reported:
+//   --vantor-espera MS      stay MS milliseconds before ending
+//   --vantor-reinicios N    restart N times in a chain (each successor gets N-1)
+//   --vantor-aviso MODO     how a successor is announced in reinicio.pid:
+//                             antes      written before this process ends (default)
+//                             tras=MS    written MS ms after this process has ended
+//                             terminado  the successor ends at once and is named after it has
+// Passed by a runner to its successor only:
+//   --vantor-padre ID --vantor-anunciar-tras MS
+//                           outlive process ID, wait MS, then announce ourselves
+//
+// Report: "vantor_informe.txt" in the working folder, one block per process,
+// appended:
+//   [vantor PID]
+//   arg TEXT                one line per argument, the program first
+//   cwd FOLDER
+//   env NAME=VALUE          (or just "env NAME" when unset)
+// and "fin PID" when the process ends.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "plataforma.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pl = kv::plataforma;
+
+constexpr const char* kInforme = "vantor_informe.txt";
+constexpr const char* kPeticion = "reinicio.pid";
+constexpr const char* kVariables[] = {"NDS_FAST_CARD", "KV1_IDIOMAS_DIR", "KV1_MODS_DIR", "KV1_VSYNC",
+                                      "KV1_WIFI_PEERS", "PATH", "LD_LIBRARY_PATH"};
+
+struct Opciones {
+    unsigned espera = 0;
+    int reinicios = 0;
+    std::string aviso = "antes";
+    unsigned long padre = 0;
+    long anunciar_tras = -1;
+    std::vector<std::string> del_runner;  // everything that is not ours, in order
+};
+
+Opciones leer_opciones(int argc, char** argv) {
+    Opciones o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool con_valor = i + 1 < argc;
+        if (a == "--vantor-espera" && con_valor) o.espera = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--vantor-reinicios" && con_valor) o.reinicios = std::atoi(argv[++i]);
+        else if (a == "--vantor-aviso" && con_valor) o.aviso = argv[++i];
+        else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--vantor-anunciar-tras" && con_valor) o.anunciar_tras = std::atol(argv[++i]);
+        else o.del_runner.emplace_back(a);
+    }
+    return o;
+}
+
+void anotar(const std::string& texto) {
+    // One write per call, so blocks of a runner and its successor never mix.
+    std::ofstream(kInforme, std::ios::binary | std::ios::app) << texto << std::flush;
+}
+
+void informar(int argc, char** argv) {
+    std::string t = "[vantor " + std::to_string(pl::id_propio()) + "]\n";
+    for (int i = 0; i < argc; ++i) t += std::string("arg ") + argv[i] + "\n";
+    std::error_code ec;
+    t += "cwd " + fs::current_path(ec).string() + "\n";
+    for (const char* nombre : kVariables) {
+        const auto valor = pl::leer_entorno(nombre);
+        t += std::string("env ") + nombre + (valor ? "=" + *valor : "") + "\n";
+    }
+    anotar(t);
+}
+
+// Names `id` as the successor in reinicio.pid. A request the launcher has
+// not taken yet is waited out (for a while), never overwritten: the
+// launcher would skip a runner of the chain.
+void anunciar(unsigned long id) {
+    std::error_code ec;
+    for (int i = 0; i < 250 && fs::exists(kPeticion, ec); ++i) pl::dormir_ms(20);
+    pl::escribir_atomico(kPeticion, std::to_string(id));
+}
+
+// Starts the next runner of the chain and announces it as asked.
+void reiniciar(const Opciones& o, const char* programa) {
+    std::error_code ec;
+    std::vector<std::string> args{fs::absolute(programa, ec).string()};
+    args.insert(args.end(), o.del_runner.begin(), o.del_runner.end());
+    const bool terminado = o.aviso == "terminado";
+    const bool tras = o.aviso.rfind("tras=", 0) == 0;
+    for (std::string extra : {std::string("--vantor-reinicios"), std::to_string(terminado ? 0 : o.reinicios - 1),
+                              std::string("--vantor-aviso"), o.aviso, std::string("--vantor-espera"),
+                              std::to_string(o.espera)})
+        args.push_back(std::move(extra));
+    if (tras) {
+        for (std::string extra : {std::string("--vantor-padre"), std::to_string(pl::id_propio()),
+                                  std::string("--vantor-anunciar-tras"), o.aviso.substr(5)})
+            args.push_back(std::move(extra));
+    }
+    pl::Proceso sucesor = pl::iniciar(pl::unir_linea(args), {}, nullptr);
+    if (sucesor.id == 0) {
+        std::fprintf(stderr, "vantor: no puedo iniciar el sucesor\n");
+        return;
+    }
+    const unsigned long id = sucesor.id;
+    if (terminado) {
+        pl::esperar(sucesor);
+        anunciar(id);
+    } else if (!tras) {
+        anunciar(id);
+    }
+    // With "tras" the successor announces itself once we are gone.
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Opciones o = leer_opciones(argc, argv);
+    informar(argc, argv);
+    std::printf("vantor %lu: %d argumentos\n", pl::id_propio(), argc - 1);
+    std::fflush(stdout);
+    std::fprintf(stderr, "vantor %lu: salida de errores\n", pl::id_propio());
+
+    if (o.anunciar_tras >= 0) {
+        pl::esperar_id(o.padre);
+        pl::dormir_ms(static_cast<unsigned>(o.anunciar_tras));
+        anunciar(pl::id_propio());
+    }
+
+    // The emulation proper (loading kv1_mods, booting the image, the frame
+    // loop) would run here.
+    pl::dormir_ms(o.espera);
+
+    if (o.reinicios > 0) reiniciar(o, argv[0]);
+    anotar("fin " + std::to_string(pl::id_propio()) + "\n");
+    std::printf("vantor %lu: fin\n", pl::id_propio());
+    return 0;
+}

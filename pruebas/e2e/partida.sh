@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Choosing Play hides the window, runs the stand-in runner in the data folder
+# with the session's command line, and brings the window back when the game
+# has ended. The installation's folder name holds a space.
+source "$(dirname "$0")/comun.sh" "$1"
+copiar_instalacion
+mv "$INST" "$trabajo/mi instalacion"
+INST="$trabajo/mi instalacion"
+# The stand-in runner stays two seconds, like a short game.
+printf 'extra = --vantor-espera 2000\n' >>"$INST/lanzador.ini"
+informe="$INST/datos/vantor_informe.txt"
+
+visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
+
+iniciar_x
+iniciar_lanzador
+ventana=$(esperar_ventana)
+# Row 0 of the main page is Play. A window that has only just appeared may
+# not take focus or a key yet: try again while it stays on screen.
+for _ in 1 2 3; do
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$ventana" 2>/dev/null && break
+    sleep 0.1
+  done
+  xdotool key Return
+  for _ in $(seq 1 40); do
+    [ -z "$(visible)" ] && break 2
+    sleep 0.05
+  done
+done
+[ -z "$(visible)" ] || falla "the window did not hide"
+for _ in $(seq 1 100); do
+  [ -s "$informe" ] && break
+  sleep 0.05
+done
+[ -s "$informe" ] || falla "the runner did not start: $(cat "$trabajo/lanzador.log")"
+[ -z "$(visible)" ] || falla "the window came back while the runner ran"
+
+esperar_ventana >/dev/null
+grep -q '^fin ' "$informe" || falla "the window came back before the runner ended"
+
+espera_arg() { grep -qxF "arg $1" "$informe" || falla "the runner did not get '$1': $(cat "$informe")"; }
+espera_arg "$INST/bin/vantor"
+espera_arg "$INST/bios"
+espera_arg "--rom"
+espera_arg "$INST/rom/kv1_eur.nds"
+espera_arg "--execution-model"
+espera_arg "2000"
+grep -qxF "cwd $INST/datos" "$informe" || falla "wrong working folder: $(grep '^cwd' "$informe")"
+grep -qxF "env KV1_MODS_DIR=$INST/mods" "$informe" || falla "wrong KV1_MODS_DIR"
+grep -qxF "env KV1_WIFI_PEERS" "$informe" || falla "KV1_WIFI_PEERS set for a normal game"
+grep -q 'salida de errores' "$INST/datos/ultima_sesion.log" || falla "the runner's output is not in the log"
+
+kill -TERM "$lanzador_pid"
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"
+echo "ok"

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "plataforma.hpp"
+
+namespace {
+
+using Args = std::vector<std::string>;
+namespace pl = kv::plataforma;
+
+TEST(Linea, PartirComoElRuntimeDeWindows) {
+    struct Caso {
+        const char* linea;
+        Args args;
+    };
+    const Caso casos[] = {
+        {R"("C:\juego\bin\vantor.exe" "C:\juego\bios" --rom "C:\mis juegos\kv1.nds")",
+         {R"(C:\juego\bin\vantor.exe)", R"(C:\juego\bios)", "--rom", R"(C:\mis juegos\kv1.nds)"}},
+        // The program name: quotes toggle, backslashes stay, even before a quote.
+        {R"("C:\a b\" x y)", {R"(C:\a b\)", "x", "y"}},
+        {R"("C:\a b\"x y)", {R"(C:\a b\x)", "y"}},
+        {R"(pro"gra ma" a)", {"progra ma", "a"}},
+        // Blanks: runs of spaces and tabs separate, leading and trailing ones vanish.
+        {"p  a\t\tb   ", {"p", "a", "b"}},
+        {"p", {"p"}},
+        {"", {""}},
+        // Backslashes: literal unless before a quote.
+        {R"(p a\b a\\b a\)", {"p", R"(a\b)", R"(a\\b)", R"(a\)"}},
+        {R"(p a\"b)", {"p", R"(a"b)"}},          // 2N+1 before a quote: literal quote
+        {R"(p a\\"b c")", {"p", R"(a\b c)"}},     // 2N: N backslashes, quote opens
+        {R"(p a\\\"b)", {"p", R"(a\"b)"}},
+        {R"(p "a\\")", {"p", R"(a\)"}},
+        // Quotes in the middle join, "" inside quotes is a literal quote.
+        {R"(p a"b c"d)", {"p", "ab cd"}},
+        {R"(p "a""b" c)", {"p", R"(a"b)", "c"}},
+        {R"(p "" x)", {"p", "", "x"}},
+        {R"(p "abc)", {"p", "abc"}},                // unterminated: runs to the end
+        {R"(p a""b)", {"p", "ab"}},                 // "" outside quotes: open and close
+    };
+    for (const Caso& c : casos) EXPECT_EQ(pl::partir_linea(c.linea), c.args) << c.linea;
+}
+
+TEST(Linea, EntreComillasYUnirSeLeenDeVuelta) {
+    EXPECT_EQ(pl::entre_comillas("/opt/mi juego/bios"), "\"/opt/mi juego/bios\"");
+    EXPECT_EQ(pl::entre_comillas(R"(C:\bios\)"), R"("C:\bios\\")");
+    EXPECT_EQ(pl::entre_comillas(R"(a\"b)"), R"("a\\\"b")");
+
+    const Args casos[] = {
+        {"/bin/vantor", "simple", "con espacio", "", "tab\there", R"(a"b)", R"(a\"b)", R"(fin\)", R"(\\srv\x\)",
+         R"("")", "--opcion"},
+        {R"(C:\mis juegos\bin\vantor.exe)", R"(C:\mis juegos\bios\)"},
+    };
+    for (const Args& args : casos) EXPECT_EQ(pl::partir_linea(pl::unir_linea(args)), args);
+}
+
+}  // namespace

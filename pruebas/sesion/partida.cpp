@@ -1,0 +1,214 @@
+// Whole sessions with the stand-in runner (herramientas/vantor), in an
+// installation whose every folder name holds a space.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <sstream>
+
+#include "archivo.hpp"
+#include "carpeta_temporal.hpp"
+#include "plataforma.hpp"
+#include "sesion.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pl = kv::plataforma;
+using Reloj = std::chrono::steady_clock;
+
+// One process's block of the runner's report.
+struct Bloque {
+    std::string pid;
+    std::vector<std::string> args;
+    std::string cwd;
+    std::map<std::string, std::optional<std::string>> env;
+    bool fin = false;
+};
+
+std::vector<Bloque> leer_informe(const fs::path& archivo) {
+    std::vector<Bloque> bloques;
+    std::istringstream texto(kv::leer_texto(archivo).value_or(""));
+    std::string l;
+    std::vector<std::string> fines;
+    while (std::getline(texto, l)) {
+        if (l.rfind("[vantor ", 0) == 0) bloques.push_back({l.substr(8, l.size() - 9), {}, {}, {}, false});
+        else if (l.rfind("fin ", 0) == 0) fines.push_back(l.substr(4));
+        else if (bloques.empty()) ADD_FAILURE() << "report line outside a block: " << l;
+        else if (l.rfind("arg ", 0) == 0) bloques.back().args.push_back(l.substr(4));
+        else if (l.rfind("cwd ", 0) == 0) bloques.back().cwd = l.substr(4);
+        else if (l.rfind("env ", 0) == 0) {
+            const auto igual = l.find('=');
+            if (igual == std::string::npos) bloques.back().env[l.substr(4)] = std::nullopt;
+            else bloques.back().env[l.substr(4, igual - 4)] = l.substr(igual + 1);
+        }
+    }
+    for (const std::string& f : fines)
+        for (Bloque& b : bloques)
+            if (b.pid == f) b.fin = true;
+    return bloques;
+}
+
+class Partida : public ::testing::Test {
+protected:
+    Partida() {
+        const fs::path base = t / "base con espacios";
+        r = lanz::rutas_desde(base, {});
+        r.runner = base / "bin de prueba" / "vantor";
+        r.bios = base / "mi bios";
+        r.datos = base / "datos del juego";
+        r.rom = base / "rom juego" / "kv1 eur.nds";
+        r.idiomas = base / "mis idiomas";
+        r.mods = base / "mis mods";
+        fs::create_directories(r.runner.parent_path());
+        fs::copy_file(KV_VANTOR, r.runner);
+        fs::create_directories(r.datos);
+    }
+
+    // Runs a session; returns how long it took, in seconds.
+    double jugar(bool en_red = false) {
+        const auto inicio = Reloj::now();
+        lanz::jugar(r, L, en_red);
+        return std::chrono::duration<double>(Reloj::now() - inicio).count();
+    }
+
+    std::vector<Bloque> informe() const { return leer_informe(r.datos / "vantor_informe.txt"); }
+    bool hay_peticion() const { return fs::exists(r.datos / "reinicio.pid"); }
+
+    // Waits (at most 5 s) until `cond` holds; a straggler of the runner is
+    // not left writing into a folder that is being removed.
+    template <class F>
+    bool esperar_a(F cond) const {
+        for (int i = 0; i < 250 && !cond(); ++i) pl::dormir_ms(20);
+        return cond();
+    }
+
+    prueba::CarpetaTemporal t;
+    lanz::Rutas r;
+    lanz::Lanzador L;
+};
+
+TEST_F(Partida, ElRunnerRecibeLineaCarpetaEntornoYSalida) {
+    r.extra = R"(--vantor-espera 10 "otra cosa")";
+    L.modo = "normal";
+    L.vsync = true;
+    L.red_rol = 1;
+    L.red_puerto = 7030;
+    L.red_ip = "192.168.1.20";
+    t.escribir(r.datos / "ultima_sesion.log", "de la sesion anterior\n");
+    jugar(true);
+    jugar(false);
+
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 2u);
+    const Bloque& red = bloques[0];
+    const std::vector<std::string> args{
+        r.runner.string(), r.bios.string(), "--interactive", "--freebios", "--generated-firmware", "--boot",
+        "direct", "--firmware-state-path", "firmware_state.bin", "--save-path", "kv1_eur.sav", "--savestate-dir",
+        "estados", "--virtual-stylus", "off", "--config", "game.toml", "--performance-governor", "stage1",
+        "--diagnostics", "off", "--no-coverage-manifest", "--rom", r.rom.string(), "--vantor-espera", "10",
+        "otra cosa", "--instance-index", "1", "--local-wireless", "on", "--local-wireless-port", "7030"};
+    EXPECT_EQ(red.args, args);
+    EXPECT_EQ(fs::path(red.cwd), r.datos);
+    EXPECT_TRUE(fs::is_directory(r.datos / "estados"));
+    EXPECT_EQ(red.env.at("NDS_FAST_CARD"), "1");
+    EXPECT_EQ(red.env.at("KV1_IDIOMAS_DIR"), r.idiomas.string());
+    EXPECT_EQ(red.env.at("KV1_MODS_DIR"), r.mods.string());
+    EXPECT_EQ(red.env.at("KV1_VSYNC"), "1");
+    EXPECT_EQ(red.env.at("KV1_WIFI_PEERS"), "192.168.1.20:7030");
+    const std::string sep(1, pl::separador_busqueda);
+    const std::string propias = r.runner.parent_path().string() + sep + r.base.string();
+    const auto& inicial = lanz::entorno_inicial();
+    EXPECT_EQ(red.env.at("PATH"), propias + (inicial.path.empty() ? "" : sep + inicial.path));
+#ifndef _WIN32
+    EXPECT_EQ(red.env.at("LD_LIBRARY_PATH"),
+              propias + (inicial.ld_library_path.empty() ? "" : sep + inicial.ld_library_path));
+#endif
+
+    // The next, normal game: no peer address left over, the same search path.
+    EXPECT_EQ(bloques[1].env.at("KV1_WIFI_PEERS"), std::nullopt);
+    EXPECT_EQ(bloques[1].env.at("PATH"), red.env.at("PATH"));
+    EXPECT_EQ(bloques[1].args.size(), args.size() - 6);
+
+    // The log is the last session's alone, standard output and error both.
+    const std::string log = t.leer(r.datos / "ultima_sesion.log");
+    EXPECT_EQ(log.find("anterior"), std::string::npos) << log;
+    EXPECT_NE(log.find("vantor " + bloques[1].pid + ": 26 argumentos"), std::string::npos) << log;
+    EXPECT_NE(log.find("vantor " + bloques[1].pid + ": salida de errores"), std::string::npos) << log;
+    EXPECT_EQ(log.find(bloques[0].pid), std::string::npos) << log;
+}
+
+TEST_F(Partida, UnRunnerQueNoArrancaVuelveEnSeguidaConElLogVacio) {
+    r.runner = r.base / "bin que no existe" / "vantor";
+    t.escribir(r.datos / "ultima_sesion.log", "de la sesion anterior\n");
+    EXPECT_LT(jugar(), 0.5);
+    EXPECT_TRUE(fs::exists(r.datos / "ultima_sesion.log"));
+    EXPECT_EQ(t.leer(r.datos / "ultima_sesion.log"), "");
+}
+
+TEST_F(Partida, UnaPeticionViejaSeBorraSinSeguirla) {
+    // The stale request names a live process that has nothing to do with the
+    // game; following it would hold the session until that one ends.
+    prueba::CarpetaTemporal otra;
+    pl::Salida salida(otra / "salida.txt");
+    pl::Proceso ajeno = pl::iniciar(pl::unir_linea({KV_VANTOR, "--vantor-espera", "4000"}), otra.ruta(), &salida);
+    ASSERT_NE(ajeno.id, 0u);
+    t.escribir(r.datos / "reinicio.pid", std::to_string(ajeno.id));
+
+    jugar();
+    const auto ajeno_informe = leer_informe(otra / "vantor_informe.txt");
+    ASSERT_EQ(ajeno_informe.size(), 1u);
+    EXPECT_FALSE(ajeno_informe[0].fin) << "the session waited for the stale request's process";
+    EXPECT_FALSE(hay_peticion());
+    ASSERT_EQ(informe().size(), 1u);
+    pl::esperar(ajeno);
+}
+
+TEST_F(Partida, PeticionMedioSegundoTrasElFinSeSigue) {
+    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=500";
+    jugar();
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 2u);
+    EXPECT_TRUE(bloques[1].fin) << "the session ended before the successor";
+    EXPECT_FALSE(hay_peticion()) << "the request was never taken";
+}
+
+TEST_F(Partida, PeticionDosSegundosTrasElFinNoSeSigue) {
+    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=2000";
+    jugar();
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 2u);
+    EXPECT_FALSE(bloques[1].fin) << "the session waited for the late successor";
+    // The late request does arrive, and stays untaken.
+    EXPECT_TRUE(esperar_a([&] { return informe().size() == 2 && informe()[1].fin; }));
+    EXPECT_TRUE(hay_peticion());
+}
+
+TEST_F(Partida, PeticionDeUnProcesoTerminadoAcabaEnSeguida) {
+    r.extra = "--vantor-reinicios 1 --vantor-aviso terminado";
+    jugar();
+    // The runner's last act is its report's "fin" line: from there on, no
+    // second look for a request (a whole second) once the named process is
+    // found gone.
+    const auto desde_el_fin = fs::file_time_type::clock::now() - fs::last_write_time(r.datos / "vantor_informe.txt");
+    EXPECT_LT(std::chrono::duration<double>(desde_el_fin).count(), 0.9);
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 2u);
+    EXPECT_TRUE(bloques[0].fin && bloques[1].fin);
+    EXPECT_FALSE(hay_peticion());
+}
+
+TEST_F(Partida, UnaCadenaDeReiniciosSeSigueHastaElFinal) {
+    r.extra = "--vantor-reinicios 4 --vantor-espera 100";
+    jugar();
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 5u);
+    for (const Bloque& b : bloques) {
+        EXPECT_TRUE(b.fin) << "runner " << b.pid << " still running when the session ended";
+        EXPECT_EQ(fs::path(b.cwd), r.datos);
+        EXPECT_EQ(b.env.at("KV1_MODS_DIR"), r.mods.string());
+    }
+    EXPECT_FALSE(hay_peticion());
+}
+
+}  // namespace
