@@ -26,6 +26,7 @@ constexpr const char* kUso =
     "      SALIDA (game code CODE, four characters; KVRQ when not given)\n"
     "  imagen_nds listar IMAGEN\n"
     "      every file of the image, one per line: ROM path, a tab, size in bytes\n"
+    "      (-1 when its allocation entry ends before it starts)\n"
     "  imagen_nds extraer IMAGEN RUTA SALIDA\n"
     "      writes the file at ROM path RUTA (for example /data_qx/font/FONT12T.NFTR) to SALIDA\n";
 
