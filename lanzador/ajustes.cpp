@@ -6,6 +6,8 @@
 #include "controles.hpp"
 #include "lanzador.hpp"
 
+#include <utility>
+
 namespace lanz {
 
 namespace {
@@ -42,7 +44,10 @@ int numero(const std::string& v) { return entero_inicial(v); }
 
 }  // namespace
 
-void Lanzador::iniciar(const Rom&) {
+void Lanzador::iniciar(const Rom& rom) {
+    // The game's own font; without it the menu is drawn without text.
+    if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr)) fuente.cargar(std::move(nftr));
+
     const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
     si_esta(idiomas, "textos", idioma, tal_cual);
     si_esta(idiomas, "voces", voces, tal_cual);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nftr.hpp"
 #include "rom.hpp"
 #include "textos.hpp"
 
@@ -72,6 +73,7 @@ public:
     int desplazamiento = 0;
     int desplazamiento_max = 0;
 
+    Fuente fuente;  // the game's font; empty (unusable) without one in the ROM
     Textos textos;  // of `idioma`
     std::vector<Mod> mods;
 
@@ -108,6 +110,11 @@ public:
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
+    // Draws game-encoded text at (x, y): font pixels of value 2 in `borde`, the
+    // others in `arriba` (upper half of the cell) or `abajo` (lower half).
+    void texto(int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, int escala, std::uint32_t borde);
+    // Width of game-encoded text at scale 1 (6 per byte without a usable font).
+    int ancho_texto(const std::string& s) const;
 
 private:
     // The footer's "saved" notice, shown after every save.

@@ -1,5 +1,6 @@
 #include "rom.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace lanz {
@@ -91,6 +92,11 @@ bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out) const {
     if (fin > c.size()) {
         std::ifstream f(ruta, std::ios::binary);
         if (!f) return false;
+        // A FAT entry can claim up to 4 GiB; the image's own length says
+        // whether those bytes exist before anything is allocated for them.
+        f.seekg(0, std::ios::end);
+        const std::streamoff largo = f.tellg();
+        if (largo < 0 || static_cast<std::uint64_t>(largo) < fin) return false;
         out.resize(fin - inicio);
         f.seekg(inicio);
         if (!f) return false;

@@ -21,6 +21,7 @@ paquetes=(
   libpng-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils imagemagick
+  xfonts-base pcf2bdf  # the demo font is made from the X11 6x10 font at build time
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   dpkg-dev xz-utils
 )

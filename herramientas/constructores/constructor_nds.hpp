@@ -1,0 +1,72 @@
+// Builds Nintendo DS cartridge images from a set of (ROM path → bytes) files,
+// and lists the files of an image. Used by the tests, the demo and the
+// `imagen_nds` tool; the images are small but laid out as the cartridge
+// format asks, so any reader of the real format reads them.
+//
+// Layout written: header (512 bytes: game code at 12, FNT/FAT offsets and
+// sizes at 0x40..0x4C), then the file name table, the file allocation table,
+// and the file data (each piece 4-byte aligned). With `datos_primero` the
+// file data goes between the header and the tables instead, so that it lies
+// inside the part a reader keeps in memory.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bytes.hpp"
+
+namespace kv::constructor {
+
+struct ArchivoNds {
+    std::string ruta;  // "/dir/sub/name", compared byte for byte
+    Bytes datos;
+};
+
+struct OpcionesNds {
+    std::string codigo = "KVRQ";  // game code: four characters at offset 12
+    bool datos_primero = false;   // file data before the tables
+};
+
+// Where the pieces of a built image lie (for tests that break them on purpose).
+struct ImagenNds {
+    Bytes bytes;
+    std::uint32_t fnt = 0, fnt_tam = 0, fat = 0, fat_tam = 0;
+    std::vector<std::string> rutas;  // ROM path of each file id
+    std::uint32_t fin_tablas() const { return std::max(fnt + fnt_tam, fat + fat_tam); }
+    std::uint16_t id(const std::string& ruta) const;  // file id of `ruta`; throws when absent
+};
+
+// Paths must begin with "/", name no empty component, and be unique; names
+// are 1 to 127 bytes. At most 4096 directories and 65536 files. Throws
+// std::invalid_argument otherwise.
+ImagenNds construir_nds(const std::vector<ArchivoNds>& archivos, const OpcionesNds& opciones = {});
+
+// Breakages for the reader's tests.
+void poner_tablas(Bytes& imagen, std::uint32_t fnt, std::uint32_t fnt_tam, std::uint32_t fat, std::uint32_t fat_tam);
+void poner_fat(ImagenNds& imagen, std::uint16_t id, std::uint32_t inicio, std::uint32_t fin);
+
+// One file as the file name table lists it.
+struct EntradaNds {
+    std::string ruta;
+    std::uint32_t inicio = 0, fin = 0;  // FAT entry
+};
+
+// Every file of an image, in the order of its file name table (directories
+// depth first, in entry order). Reads only through the bounds-checked reader;
+// tables that point outside the image or loop give the entries found so far
+// (at most 65536 files, directories at most 64 deep).
+std::vector<EntradaNds> listar_nds(Vista imagen);
+
+// The game's character codes for the letters beyond ASCII: Unicode code
+// point → game code.
+inline constexpr std::pair<char32_t, std::uint8_t> kLetrasJuego[] = {
+    {U'á', 0xB2}, {U'é', 0xBA}, {U'í', 0xBE}, {U'ó', 0xC4}, {U'ú', 0xCA},
+    {U'ñ', 0xC2}, {U'Ñ', 0xA9}, {U'ü', 0xCC}, {U'Á', 0xD1}, {U'É', 0xD9},
+    {U'Í', 0xA6}, {U'Ó', 0xAB}, {U'Ú', 0xA2}, {U'¿', 0xA5}, {U'¡', 0xDF},
+};
+
+}  // namespace kv::constructor

@@ -1,0 +1,211 @@
+// fuente_nftr: makes an NFTR font in the game's encoding from a BDF bitmap
+// font, and shows what an NFTR font holds.
+//
+// Exit status: 0 done, 1 the work failed, 2 wrong command line.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archivo.hpp"
+#include "bdf.hpp"
+#include "constructor_nds.hpp"
+#include "constructor_nftr.hpp"
+#include "nftr.hpp"
+
+using namespace kv::constructor;
+
+namespace {
+
+constexpr const char* kUso =
+    "Usage:\n"
+    "  fuente_nftr desde-bdf FUENTE.bdf SALIDA.nftr [--borde]\n"
+    "      converts the printable ASCII characters and the game's fifteen Spanish\n"
+    "      letters and signs of a Unicode (ISO10646 or ISO8859-1) BDF font into an\n"
+    "      NFTR font in the game's encoding. Plain: 1 bit per pixel, the BDF's cell.\n"
+    "      --borde: 2 bits per pixel, the cell grown by one pixel on every side and\n"
+    "      an outline of colour value 2 around every glyph (the menu's text style).\n"
+    "  fuente_nftr info FUENTE.nftr\n"
+    "      cell size, bit depth, usability and the mapped character codes\n"
+    "  fuente_nftr ver FUENTE.nftr TEXTO\n"
+    "      draws the UTF-8 TEXTO with the font as text: '#' fill, '+' value 2, '.' empty\n";
+
+int uso(const char* problema) {
+    std::fprintf(stderr, "fuente_nftr: %s\n%s", problema, kUso);
+    return 2;
+}
+
+int falla(const std::string& mensaje) {
+    std::fprintf(stderr, "fuente_nftr: %s\n", mensaje.c_str());
+    return 1;
+}
+
+// Characters of the game's font: (Unicode code point, game code), by game code.
+std::vector<std::pair<char32_t, std::uint8_t>> caracteres_juego() {
+    std::vector<std::pair<char32_t, std::uint8_t>> r;
+    for (char32_t c = 0x20; c < 0x7F; ++c) r.push_back({c, static_cast<std::uint8_t>(c)});
+    for (const auto& letra : kLetrasJuego) r.push_back(letra);
+    return r;
+}
+
+// UTF-8 to game codes: ASCII as it is, the fifteen letters by their codes,
+// anything else left out.
+std::string a_juego(const std::string& utf8) {
+    std::string r;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            const char32_t punto = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            for (const auto& [letra, codigo] : kLetrasJuego)
+                if (letra == punto) r += static_cast<char>(codigo);
+        }
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+    return r;
+}
+
+int desde_bdf(const std::vector<std::string>& args) {
+    bool borde = false;
+    std::vector<std::string> pos;
+    for (const std::string& a : args) {
+        if (a == "--borde") borde = true;
+        else if (a.rfind("--", 0) == 0) return uso(("unknown option " + a).c_str());
+        else pos.push_back(a);
+    }
+    if (pos.size() != 2) return uso("desde-bdf takes a BDF font and an output file");
+    const auto texto = kv::leer_texto(pos[0]);
+    if (!texto) return falla("cannot read " + pos[0]);
+    herramienta::Bdf bdf;
+    std::string error;
+    if (!herramienta::leer_bdf(*texto, bdf, error)) return falla(pos[0] + ": " + error);
+
+    const int margen = borde ? 1 : 0;
+    DescNftr d;
+    d.ancho_celda = bdf.ancho + 2 * margen;
+    d.alto_celda = bdf.alto + 2 * margen;
+    d.bits_pixel = borde ? 2 : 1;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> pares;
+    for (const auto& [punto, codigo] : caracteres_juego()) {
+        const auto it = bdf.glifos.find(static_cast<long>(punto));
+        if (it == bdf.glifos.end()) {
+            std::fprintf(stderr, "fuente_nftr: warning: %s has no glyph for U+%04X\n", pos[0].c_str(), static_cast<unsigned>(punto));
+            continue;
+        }
+        const herramienta::GlifoBdf& g = it->second;
+        GlifoNftr n;
+        n.pixeles.assign(static_cast<std::size_t>(d.ancho_celda * d.alto_celda), 0);
+        // The BDF's rows are placed on the font's baseline.
+        const int arriba = (bdf.alto + bdf.y) - (g.y + g.alto) + margen;
+        const int izquierda = g.x - bdf.x + margen;
+        for (int r = 0; r < g.alto; ++r)
+            for (int c = 0; c < g.ancho; ++c) {
+                const int y = arriba + r, x = izquierda + c;
+                if (g.filas[r][c] && x >= 0 && y >= 0 && x < d.ancho_celda && y < d.alto_celda)
+                    n.pixeles[static_cast<std::size_t>(y * d.ancho_celda + x)] = 1;
+            }
+        if (borde) {
+            auto tinta = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < d.ancho_celda && y < d.alto_celda &&
+                       n.pixeles[static_cast<std::size_t>(y * d.ancho_celda + x)] == 1;
+            };
+            for (int y = 0; y < d.alto_celda; ++y)
+                for (int x = 0; x < d.ancho_celda; ++x) {
+                    auto& p = n.pixeles[static_cast<std::size_t>(y * d.ancho_celda + x)];
+                    if (p) continue;
+                    for (int dy = -1; dy <= 1 && !p; ++dy)
+                        for (int dx = -1; dx <= 1 && !p; ++dx)
+                            if (tinta(x + dx, y + dy)) p = 2;
+                }
+        }
+        n.ancho = static_cast<std::uint8_t>(d.ancho_celda);
+        n.avance = static_cast<std::uint8_t>(std::clamp(g.avance + margen, 0, 255));
+        pares.push_back({codigo, static_cast<std::uint16_t>(d.glifos.size())});
+        d.glifos.push_back(std::move(n));
+    }
+    if (d.glifos.empty()) return falla(pos[0] + " has none of the game's characters");
+    // Printable ASCII as one direct range when it is complete, the rest as pairs.
+    if (pares.size() >= 95 && pares[94].first == 0x7E) {
+        d.mapas.push_back(mapa_directo(0x20, 0x7E, 0));
+        pares.erase(pares.begin(), pares.begin() + 95);
+    }
+    if (!pares.empty()) d.mapas.push_back(mapa_pares(pares));
+
+    try {
+        const kv::Bytes nftr = construir_nftr(d);
+        std::ofstream f(pos[1], std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(nftr.data()), static_cast<std::streamsize>(nftr.size()));
+        if (!f.flush()) return falla("cannot write " + pos[1]);
+    } catch (const std::invalid_argument& e) {
+        return falla(e.what());
+    }
+    return 0;
+}
+
+bool cargar(const std::string& ruta, lanz::Fuente& fuente) {
+    auto datos = kv::leer_archivo(ruta);
+    if (!datos) return false;
+    fuente.cargar(std::move(*datos));
+    return true;
+}
+
+int info(const std::vector<std::string>& args) {
+    if (args.size() != 1) return uso("info takes one font");
+    lanz::Fuente f;
+    if (!cargar(args[0], f)) return falla("cannot read " + args[0]);
+    std::printf("usable: %s\ncell: %d x %d\nbits per pixel: %d\nbytes per glyph: %d\nwidth entries: glyphs %d to %d\n",
+                f.utilizable() ? "yes" : "no", f.ancho_celda, f.alto_celda, f.bits_pixel, f.bytes_glifo, f.primer_ancho,
+                f.ultimo_ancho);
+    std::printf("mapped codes: %zu\n", f.mapa.size());
+    for (const auto& [codigo, glifo] : f.mapa)
+        std::printf("  0x%02X -> glyph %d, advance %d, left %d\n", codigo, glifo, f.avance(codigo), f.izquierda(codigo));
+    return f.utilizable() ? 0 : 1;
+}
+
+int ver(const std::vector<std::string>& args) {
+    if (args.size() != 2) return uso("ver takes a font and a text");
+    lanz::Fuente f;
+    if (!cargar(args[0], f)) return falla("cannot read " + args[0]);
+    if (!f.utilizable()) return falla(args[0] + " is not a usable 1- or 2-bit NFTR font");
+    const std::string texto = a_juego(args[1]);
+    int ancho = 0;
+    for (unsigned char c : texto) ancho += f.avance(c);
+    ancho += f.ancho_celda;
+    std::vector<std::string> lienzo(static_cast<std::size_t>(f.alto_celda), std::string(static_cast<std::size_t>(ancho), '.'));
+    int pluma = 0;
+    for (unsigned char c : texto) {
+        const int g = f.glifo(c);
+        if (g >= 0)
+            for (int r = 0; r < f.alto_celda; ++r)
+                for (int k = 0; k < f.ancho_celda; ++k) {
+                    const int v = f.pixel(g, r, k);
+                    const int x = pluma + f.izquierda(c) + k;
+                    if (v && x >= 0 && x < ancho) lienzo[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)] = v == 2 ? '+' : '#';
+                }
+        pluma += f.avance(c);
+    }
+    for (const std::string& fila : lienzo) std::puts(fila.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return uso("no command given");
+    const std::string verbo = argv[1];
+    if (verbo == "-h" || verbo == "--help" || verbo == "ayuda") {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (verbo == "desde-bdf") return desde_bdf(args);
+    if (verbo == "info") return info(args);
+    if (verbo == "ver") return ver(args);
+    return uso(("unknown command " + verbo).c_str());
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# fuente_nftr: a small BDF font becomes an outlined 2-bit NFTR font in the
+# game's encoding, and `ver` draws text with it.
+set -euo pipefail
+herramienta="$1"
+t=$(mktemp -d "${TMPDIR:-/tmp}/kv_fuente_nftr.XXXXXX")
+trap 'rm -rf "$t"' EXIT
+falla() { echo "FALLO: $*" >&2; exit 1; }
+
+# Two 2 × 2 glyphs: "A" (a full square) and "ñ" (U+00F1, one pixel).
+cat > "$t/f.bdf" <<'BDF'
+STARTFONT 2.1
+FONT prueba
+FONTBOUNDINGBOX 2 2 0 0
+CHARS 2
+STARTCHAR A
+ENCODING 65
+DWIDTH 3 0
+BBX 2 2 0 0
+BITMAP
+C0
+C0
+ENDCHAR
+STARTCHAR ntilde
+ENCODING 241
+DWIDTH 3 0
+BBX 1 1 1 0
+BITMAP
+80
+ENDCHAR
+ENDFONT
+BDF
+"$herramienta" desde-bdf "$t/f.bdf" "$t/f.nftr" --borde 2> "$t/avisos"
+grep -q 'no glyph for U+0042' "$t/avisos" || falla "missing glyphs are not reported"
+"$herramienta" info "$t/f.nftr" > "$t/info"
+grep -q 'cell: 4 x 4' "$t/info" || falla "the outline does not grow the cell: $(cat "$t/info")"
+grep -q '0x41 -> glyph 0, advance 4' "$t/info" || falla "A is not mapped"
+grep -q '0xC2 -> glyph 1' "$t/info" || falla "ñ is not at its game code"
+"$herramienta" ver "$t/f.nftr" "Añ" > "$t/ver"
+printf '++++........\n+##+.+++....\n+##+.+#+....\n++++.+++....\n' > "$t/esperado"
+diff "$t/esperado" "$t/ver" || falla "drawing differs"
+set +e
+"$herramienta" desde-bdf "$t/no_existe.bdf" "$t/x.nftr" 2>/dev/null; [ $? = 1 ] || falla "missing BDF: status not 1"
+"$herramienta" desde-bdf "$t/f.bdf" 2>/dev/null; [ $? = 2 ] || falla "missing output: status not 2"
+echo ok

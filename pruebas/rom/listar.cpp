@@ -1,0 +1,40 @@
+// The image builder and its listing agree, and the builder refuses what the
+// format cannot hold.
+#include <gtest/gtest.h>
+
+#include "constructor_nds.hpp"
+
+using namespace kv::constructor;
+
+TEST(ConstructorNds, ListsEveryFileInTableOrderWithItsSize) {
+    const std::vector<ArchivoNds> archivos = {
+        {"/b/z.bin", kv::Bytes(3)}, {"/a.bin", kv::Bytes(1)}, {"/b/c/d.bin", kv::Bytes(7)}, {"/b/a.bin", kv::Bytes(0)}};
+    const ImagenNds img = construir_nds(archivos);
+    EXPECT_EQ(std::string(img.bytes.begin() + 12, img.bytes.begin() + 16), "KVRQ");
+    std::vector<std::pair<std::string, std::uint32_t>> lista;
+    for (const auto& e : listar_nds(img.bytes)) lista.push_back({e.ruta, e.fin - e.inicio});
+    const std::vector<std::pair<std::string, std::uint32_t>> esperada = {
+        {"/a.bin", 1}, {"/b/a.bin", 0}, {"/b/c/d.bin", 7}, {"/b/z.bin", 3}};
+    EXPECT_EQ(lista, esperada);
+}
+
+TEST(ConstructorNds, RefusesPathsTheFormatCannotHold) {
+    const std::vector<std::vector<ArchivoNds>> malos = {
+        {{"sin_barra", {}}},
+        {{"/a//b", {}}},
+        {{"/" + std::string(128, 'x'), {}}},
+        {{"/a", {}}, {"/a", {}}},
+        {{"/a", {}}, {"/a/b", {}}},
+    };
+    for (const auto& m : malos) EXPECT_THROW(construir_nds(m), std::invalid_argument) << m.back().ruta;
+}
+
+TEST(ConstructorNds, ListingALoopingTableEnds) {
+    ImagenNds img = construir_nds({{"/d/xyz", kv::Bytes(1)}});
+    // Make directory /d's entry name the root as its sub-directory.
+    const std::uint32_t sub = img.fnt + kv::u32(img.bytes, img.fnt + 8);
+    ASSERT_EQ(img.bytes[sub], 0x03);  // the file "xyz"
+    const kv::Bytes raiz = {0x81, 'r', 0x00, 0xF0, 0x00};
+    std::copy(raiz.begin(), raiz.end(), img.bytes.begin() + sub);
+    EXPECT_TRUE(listar_nds(img.bytes).empty());
+}

@@ -1,0 +1,179 @@
+// The ROM reader over images our builder makes, intact and broken.
+#include "rom.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "carpeta_temporal.hpp"
+#include "constructor_nds.hpp"
+
+using namespace kv::constructor;
+
+namespace {
+
+kv::Bytes bytes(const std::string& s) { return kv::Bytes(s.begin(), s.end()); }
+
+const std::vector<ArchivoNds> kArchivos = {
+    {"/data_qx/font/FONT12T.NFTR", bytes("fuente de prueba")},
+    {"/data_qx/font/otra.bin", bytes("otra")},
+    {"/data_qx/script/a.pkb", bytes("guion")},
+    {"/raiz.txt", bytes("en la raiz")},
+    {"/vacio.bin", {}},
+};
+
+class RomPrueba : public ::testing::Test {
+protected:
+    prueba::CarpetaTemporal tmp;
+
+    std::filesystem::path escribir(const kv::Bytes& b, const char* nombre = "imagen.nds") {
+        const auto ruta = tmp / nombre;
+        std::ofstream(ruta, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return ruta;
+    }
+    lanz::Rom abrir(const kv::Bytes& b) {
+        lanz::Rom rom;
+        EXPECT_TRUE(rom.abrir(escribir(b)));
+        return rom;
+    }
+};
+
+TEST_F(RomPrueba, FindsFilesByPathCaseSensitivelyAndNeverADirectoryAsAFile) {
+    for (bool datos_primero : {false, true}) {
+        const lanz::Rom rom = abrir(construir_nds(kArchivos, {"KVRQ", datos_primero}).bytes);
+        const struct {
+            const char* ruta;
+            const char* esperado;  // nullptr: not found
+        } casos[] = {
+            {"/data_qx/font/FONT12T.NFTR", "fuente de prueba"},
+            {"/data_qx/font/otra.bin", "otra"},
+            {"/data_qx/script/a.pkb", "guion"},
+            {"/raiz.txt", "en la raiz"},
+            {"/vacio.bin", ""},
+            {"/data_qx/font/font12t.nftr", nullptr},  // names are compared byte for byte
+            {"/DATA_QX/font/FONT12T.NFTR", nullptr},
+            {"/data_qx/font", nullptr},                 // a directory as the last component
+            {"/data_qx/font/", nullptr},
+            {"/raiz.txt/x", nullptr},                   // a file as an inner component
+            {"/data_qx/script/FONT12T.NFTR", nullptr},  // right name, wrong directory
+            {"/data_qx/font/FONT12T.NFT", nullptr},     // a prefix of a name
+            {"/", nullptr},
+        };
+        for (const auto& c : casos) {
+            kv::Bytes out;
+            SCOPED_TRACE(std::string(c.ruta) + (datos_primero ? " (data first)" : ""));
+            ASSERT_EQ(rom.archivo(c.ruta, out), c.esperado != nullptr);
+            if (c.esperado) {
+                EXPECT_EQ(out, bytes(c.esperado));
+            }
+        }
+    }
+}
+
+TEST_F(RomPrueba, FatEndBelowStartFailsAndStartEqualToEndIsEmpty) {
+    ImagenNds img = construir_nds(kArchivos);
+    const auto id = img.id("/raiz.txt");
+    poner_fat(img, id, 600, 599);
+    lanz::Rom rom = abrir(img.bytes);
+    kv::Bytes out{1, 2, 3};
+    EXPECT_FALSE(rom.archivo("/raiz.txt", out));
+
+    poner_fat(img, id, 600, 600);
+    rom = abrir(img.bytes);
+    ASSERT_TRUE(rom.archivo("/raiz.txt", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(RomPrueba, BytesInsideTheTablesNeedNoDiskAndBytesBeyondThemAreReadFromIt) {
+    // Data first: every file lies inside `cabeza`, so the image file can go.
+    lanz::Rom dentro;
+    ASSERT_TRUE(dentro.abrir(escribir(construir_nds(kArchivos, {"KVRQ", true}).bytes, "dentro.nds")));
+    std::filesystem::remove(tmp / "dentro.nds");
+    kv::Bytes out;
+    ASSERT_TRUE(dentro.archivo("/data_qx/font/FONT12T.NFTR", out));
+    EXPECT_EQ(out, bytes("fuente de prueba"));
+
+    // Data last: the bytes come from disk, so a changed file shows through...
+    ImagenNds img = construir_nds(kArchivos);
+    lanz::Rom fuera;
+    ASSERT_TRUE(fuera.abrir(escribir(img.bytes, "fuera.nds")));
+    const std::uint32_t inicio = kv::u32(img.bytes, img.fat + img.id("/raiz.txt") * 8u);
+    ASSERT_GE(inicio, img.fin_tablas());
+    img.bytes[inicio] = 'E';
+    escribir(img.bytes, "fuera.nds");
+    ASSERT_TRUE(fuera.archivo("/raiz.txt", out));
+    EXPECT_EQ(out, bytes("En la raiz"));
+
+    // ...a truncated image makes the read fail, and so does a missing one.
+    img.bytes.resize(kv::u32(img.bytes, img.fat + img.id("/raiz.txt") * 8u + 4) - 1);
+    escribir(img.bytes, "fuera.nds");
+    EXPECT_FALSE(fuera.archivo("/raiz.txt", out));
+    std::filesystem::remove(tmp / "fuera.nds");
+    EXPECT_FALSE(fuera.archivo("/raiz.txt", out));
+}
+
+TEST_F(RomPrueba, AHugeFatEntryFailsWithoutAllocatingIt) {
+    ImagenNds img = construir_nds(kArchivos);
+    poner_fat(img, img.id("/raiz.txt"), 0, 0xFFFFFFFF);
+    const lanz::Rom rom = abrir(img.bytes);
+    kv::Bytes out;
+    EXPECT_FALSE(rom.archivo("/raiz.txt", out));
+    EXPECT_LT(out.capacity(), 1u << 20);
+}
+
+TEST_F(RomPrueba, OpenChecksTheHeaderAndTheTablesEnd) {
+    lanz::Rom rom;
+    EXPECT_FALSE(rom.abrir(tmp / "no_existe.nds"));
+    EXPECT_EQ(rom.ruta, tmp / "no_existe.nds");  // kept whatever the outcome
+
+    const kv::Bytes valida = construir_nds(kArchivos).bytes;
+    EXPECT_FALSE(rom.abrir(escribir(kv::Bytes(valida.begin(), valida.begin() + 511))));
+
+    const struct {
+        std::uint64_t fin_tablas;
+        bool abre;
+    } casos[] = {{0x4000000, true}, {0x4000001, false}, {0x1'0000'0000 + 0x1000, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fin_tablas);
+        kv::Bytes b = valida;
+        // FNT where it is; the FAT placed so that it ends at `fin_tablas`
+        // (the 64-bit case: offset and size that wrap in 32 bits).
+        const std::uint32_t tam = 0x1000;
+        const std::uint64_t off = c.fin_tablas - tam;
+        poner_tablas(b, kv::u32(b, 0x40), kv::u32(b, 0x44), static_cast<std::uint32_t>(off > 0xFFFFFFFF ? 0xFFFFF000 : off),
+                     off > 0xFFFFFFFF ? 0x2000 : tam);
+        EXPECT_EQ(rom.abrir(escribir(b)), c.abre);
+        if (c.abre) {
+            EXPECT_EQ(rom.cabeza.size(), c.fin_tablas);  // the missing tail reads as zeros
+        }
+    }
+}
+
+TEST_F(RomPrueba, TablesPointingOutsideTheImageReadAsZerosNeverPastIt) {
+    const kv::Bytes valida = construir_nds(kArchivos).bytes;
+    const struct {
+        const char* que;
+        std::uint32_t fnt, fat;
+        bool hallado;  // a FAT entry outside the image reads as 0..0: an empty file
+    } casos[] = {
+        {"FNT past the end", 0x7FFFFFF0, kv::u32(valida, 0x48), false},
+        {"FNT wrapping", 0xFFFFFFF8, kv::u32(valida, 0x48), false},
+        {"FAT past the end", kv::u32(valida, 0x40), 0xFFFFFFF0, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        lanz::Rom rom;
+        rom.cabeza = valida;  // the tables' sizes are kept small; only the offsets lie
+        poner_tablas(rom.cabeza, c.fnt, 8, c.fat, 8);
+        kv::Bytes out{1};
+        EXPECT_EQ(rom.archivo("/raiz.txt", out), c.hallado);
+        if (c.hallado) {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+    lanz::Rom vacia;
+    kv::Bytes out;
+    EXPECT_FALSE(vacia.archivo("/raiz.txt", out));
+}
+
+}  // namespace
