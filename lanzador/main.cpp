@@ -1,5 +1,6 @@
-// Program entry. The launcher is a GUI program that reads no command line:
-// the platform entry hands control to SDL's application runner with an empty
+// Program entry. The launcher is a GUI program (WIN32 subsystem on Windows,
+// where the MinGW runtime still enters through main) that reads no command
+// line: the entry hands control to SDL's application runner with an empty
 // argument list.
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL.h>
@@ -9,8 +10,4 @@
 
 extern "C" int SDL_main(int, char**) { return lanz::principal(); }
 
-#ifdef _WIN32
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return SDL_RunApp(0, nullptr, SDL_main, nullptr); }
-#else
 int main() { return SDL_RunApp(0, nullptr, SDL_main, nullptr); }
-#endif
