@@ -38,8 +38,13 @@ bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto
     const auto& w = codigo.palabras;
 
     // Open conditions, plus how many of them are false, so that "every
-    // condition holds" needs no scan of the stack on each line.
-    std::vector<bool> condiciones;
+    // condition holds" needs no scan of the stack on each line. Both stacks
+    // start empty on every run; only their storage is reused, since every
+    // code runs every frame (the library is called from one thread).
+    static std::vector<bool> condiciones;
+    static std::vector<Bucle> bucles;
+    condiciones.clear();
+    bucles.clear();
     std::size_t falsas = 0;
     auto empujar = [&](bool valor) {
         condiciones.push_back(valor);
@@ -51,7 +56,6 @@ bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto
             condiciones.pop_back();
         }
     };
-    std::vector<Bucle> bucles;
     std::uint32_t offset = 0;
     std::uint32_t dato = 0;
 
