@@ -127,6 +127,10 @@ TEST_F(Ar, BuclesCorrenBMasUnaVezOUnaSolaBajoCondicionFalsa) {
         {"B = 0", Palabras{0xC0000000, 0} + contar + fin, 1},
         {"anidados", Palabras{0xC0000000, 1, 0xC0000000, 2} + contar + fin + fin, 6},
         {"sin D1 al final", Palabras{0xC0000000, 5} + contar, 1},
+        // A C line met while not executing gets no repeats, even when a D0
+        // inside its block closes the false condition.
+        {"C bajo condicion falsa que se cierra dentro",
+         Palabras{0x52000100, 1, 0xC0000000, 2, 0xD0000000, 0} + contar + fin, 1},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
