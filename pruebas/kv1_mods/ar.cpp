@@ -34,6 +34,13 @@ bool se_cumple(const Palabras& lineas) {
     return leer32(marca) == 1;
 }
 
+// A code and the word it must leave at one address.
+struct CasoDePalabra {
+    const char* nombre;
+    Palabras codigo;
+    std::uint32_t direccion, esperado;
+};
+
 class Ar : public testing::Test {
 protected:
     void SetUp() override { mem::borrar(); }
@@ -196,12 +203,7 @@ TEST_F(Ar, CondicionesDentroDeBucles) {
 }
 
 TEST_F(Ar, SubtiposD) {
-    struct Caso {
-        const char* nombre;
-        Palabras codigo;
-        std::uint32_t direccion, esperado;
-    };
-    const Caso casos[] = {
+    const CasoDePalabra casos[] = {
         {"D9 carga 32", {0xD9000000, 0x02000100, 0xD6000000, 0x02000200}, 0x02000200, 0xAABBCCDD},
         {"DA carga 16 sin signo", {0xDA000000, 0x02000100, 0xD6000000, 0x02000200}, 0x02000200, 0x0000CCDD},
         {"DB carga 8 sin signo", {0xDB000000, 0x02000100, 0xD6000000, 0x02000200}, 0x02000200, 0x000000DD},
@@ -216,7 +218,7 @@ TEST_F(Ar, SubtiposD) {
          {0xD5000000, 7, 0xDD000000, 1, 0xDE000000, 1, 0xDF000000, 1, 0xD6000000, 0x02000200}, 0x02000200, 7},
         {"el resto de A no cuenta en D", {0xD5FFFFFF, 3, 0xD6123456, 0x02000200}, 0x02000200, 3},
     };
-    for (const Caso& caso : casos) {
+    for (const CasoDePalabra& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         mem::borrar();
         poner32(0x02000100, 0xAABBCCDD);
@@ -268,12 +270,7 @@ TEST_F(Ar, CopiaFDesdeElOffsetAXSinOffset) {
 }
 
 TEST_F(Ar, CodigosDesequilibradosYCortos) {
-    struct Caso {
-        const char* nombre;
-        Palabras codigo;
-        std::uint32_t direccion, esperado;
-    };
-    const Caso casos[] = {
+    const CasoDePalabra casos[] = {
         {"D0 y D1 sin nada abierto", {0xD0000000, 0, 0xD1000000, 0, 0x02000200, 1}, 0x02000200, 1},
         {"D2 sin bucle pone el offset a 0", {0xD3000000, 0x10, 0xD2000000, 0, 0x02000200, 1}, 0x02000200, 1},
         {"D1 sin bucle cierra las condiciones", {0x52000100, 1, 0xD1000000, 0, 0x02000200, 1}, 0x02000200, 1},
@@ -281,7 +278,7 @@ TEST_F(Ar, CodigosDesequilibradosYCortos) {
         {"palabra suelta al final ignorada", {0x02000200, 1, 0x02000204}, 0x02000200, 1},
         {"una sola palabra no hace nada", {0x02000200}, 0x02000200, 0},
     };
-    for (const Caso& caso : casos) {
+    for (const CasoDePalabra& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         mem::borrar();
         EXPECT_TRUE(ejecutar(caso.codigo));
