@@ -17,6 +17,7 @@ ctest --preset desarrollo -j "$trabajos"
 echo "== windows: the Windows code compiles with mingw-w64 =="
 cmake --preset windows-comprobacion -DKV_AVISOS_ERRORES=ON
 cmake --build --preset windows-comprobacion -j "$trabajos"
+bash scripts/comprobar_exportaciones.sh build/windows-comprobacion/kv1_mods/kv1_mods.dll
 
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
   echo "== fuzz: libFuzzer, bounded runs =="

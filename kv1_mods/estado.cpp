@@ -1,0 +1,51 @@
+#include "estado.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "archivo.hpp"
+
+namespace kv1 {
+
+const HostRom* H = nullptr;
+LogFn g_log = nullptr;
+const HostMem* g_mem = nullptr;
+std::vector<ArCode> g_trucos;
+std::vector<std::uint32_t> g_fondo_ficha;
+std::vector<std::uint32_t> g_fondo_abajo;
+kv::Bytes g_unitno, g_unitstat, g_curvas, g_itemdat, g_cmddat, g_lvup, g_cmdstr, g_fuente12, g_smstat, g_z05,
+    g_fac_h, g_fac_b, g_fab_h, g_fab_b, g_ih_h, g_ih_b, g_mbd_h, g_mbd_b;
+
+void logf(const char* formato, ...) {
+    char linea[512];
+    va_list args;
+    va_start(args, formato);
+    const int n = std::vsnprintf(linea, sizeof linea, formato, args);
+    va_end(args);
+    if (n < 0) return;
+    if (g_log) {
+        g_log(linea);
+    } else {
+        std::fprintf(stderr, "%s\n", linea);
+    }
+}
+
+std::filesystem::path carpeta_mods() {
+    const char* variable = std::getenv("KV1_MODS_DIR");
+    if (variable && *variable) return variable;
+    std::error_code ec;
+    if (std::filesystem::is_directory("mods", ec)) return "mods";
+    if (std::filesystem::is_directory("../mods", ec)) return "../mods";
+    return "mods";
+}
+
+bool leer(const std::filesystem::path& ruta, kv::Bytes& destino) {
+    auto datos = kv::leer_archivo(ruta);
+    if (!datos) return false;
+    destino = std::move(*datos);
+    return true;
+}
+
+}  // namespace kv1

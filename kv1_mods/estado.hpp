@@ -1,0 +1,50 @@
+// The library's state and the helpers every part of it shares: the log
+// channel, the mods folder and whole-file reading.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "bytes.hpp"
+#include "kv1_mods.h"
+#include "trucos.hpp"
+
+#if defined(__MINGW32__)
+#define KV1_FORMATO_PRINTF(f, a) __attribute__((format(gnu_printf, f, a)))
+#elif defined(__GNUC__)
+#define KV1_FORMATO_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#else
+#define KV1_FORMATO_PRINTF(f, a)
+#endif
+
+namespace kv1 {
+
+using LogFn = void (*)(const char*);
+
+// One instance each, built empty at load and kept until unload. The runner
+// calls in from one thread at a time, so nothing here is locked.
+extern const HostRom* H;       // the record of the composition under way
+extern LogFn g_log;            // the runner's log sink; null means stderr
+extern const HostMem* g_mem;   // the last valid memory record
+extern std::vector<ArCode> g_trucos;
+extern std::vector<std::uint32_t> g_fondo_ficha;
+extern std::vector<std::uint32_t> g_fondo_abajo;
+// Copies of game files taken at the end of composition, for the overlay.
+extern kv::Bytes g_unitno, g_unitstat, g_curvas, g_itemdat, g_cmddat, g_lvup, g_cmdstr, g_fuente12, g_smstat,
+    g_z05, g_fac_h, g_fac_b, g_fab_h, g_fab_b, g_ih_h, g_ih_b, g_mbd_h, g_mbd_b;
+
+// A log line of at most 511 characters (longer text is cut, never split),
+// to g_log or, without one, to stderr with a newline. Every message starts
+// with "[mods] " in its own wording; nothing is added here.
+void logf(const char* formato, ...) KV1_FORMATO_PRINTF(1, 2);
+
+// KV1_MODS_DIR when set and not empty, else "mods" or "../mods" when one of
+// them is a folder, else "mods".
+std::filesystem::path carpeta_mods();
+
+// The whole file into `destino`; false (and `destino` untouched) when it
+// cannot be opened or read.
+bool leer(const std::filesystem::path& ruta, kv::Bytes& destino);
+
+}  // namespace kv1

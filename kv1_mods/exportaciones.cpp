@@ -1,0 +1,61 @@
+// The library's exports: thin C-linkage doors into the rest of it. Nothing
+// may escape one as an exception, so each catches everything.
+#include <exception>
+
+#include "estado.hpp"
+#include "lista_mods.hpp"
+#include "paquetes.hpp"
+#include "trucos.hpp"
+
+using namespace kv1;
+
+extern "C" {
+
+KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom) {
+    if (!rom || rom->version != KV1_HOSTROM_VERSION) return 0;
+    H = rom;
+    g_log = rom->log;
+    // Composing the mods into the image comes with the composition step.
+    return 1;
+}
+
+KV1_MODS_API void kv1_mods_fotograma_v1(const HostMem* mem) {
+    const bool valida = mem && mem->version != KV1_HOSTMEM_SIN_DATOS;
+    if (valida) g_mem = mem;
+    if (!valida || g_trucos.empty()) return;
+    try {
+        ejecutar_trucos(*mem);
+    } catch (const std::exception&) {
+    }
+}
+
+KV1_MODS_API uint32_t kv1_mods_trucos_v1(void) { return static_cast<uint32_t>(g_trucos.size()); }
+
+KV1_MODS_API int kv1_mods_lista_v1(char (*nombres)[KV1_MODS_NOMBRE], int* activos, int max) {
+    try {
+        return lista_mods(nombres, activos, max);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+KV1_MODS_API void kv1_mods_guardar_v1(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, int n) {
+    try {
+        guardar_mods(nombres, activos, n);
+    } catch (const std::exception&) {
+    }
+}
+
+KV1_MODS_API int kv1_pk_combinar(const uint8_t* cabecera, std::size_t largo_cabecera, const uint8_t* cuerpo,
+                                 std::size_t largo_cuerpo, const std::map<uint32_t, std::vector<uint8_t>>& piezas,
+                                 std::vector<uint8_t>& cabecera_salida, std::vector<uint8_t>& cuerpo_salida) {
+    try {
+        const kv::Vista vista_cabecera = cabecera ? kv::Vista(cabecera, largo_cabecera) : kv::Vista();
+        const kv::Vista vista_cuerpo = cuerpo ? kv::Vista(cuerpo, largo_cuerpo) : kv::Vista();
+        return combinar_paquete(vista_cabecera, vista_cuerpo, piezas, cabecera_salida, cuerpo_salida) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,145 @@
+/*
+ * kv1_mods.h: everything an emulator runner needs to load and drive the
+ * Kelvaro mods library (kv1_mods.dll on Windows, kv1_mods.so elsewhere).
+ *
+ * The runner loads the library by name and binds each export by its plain,
+ * undecorated name (C linkage, the platform's standard calling convention).
+ * The suffix `_v1` of an export is the version of the interface: a change to
+ * an export's parameters or meaning gets a new name with a new suffix, and
+ * the old name keeps working, so a runner built against this header keeps
+ * working with later libraries. `kv1_pk_combinar` has no suffix; it exists
+ * for C++ callers only and is not part of the C interface below.
+ *
+ * The records carry a `version` of their own, which says which fields exist:
+ * a runner fills in the version matching the fields it provides, and the
+ * library never touches fields beyond that version.
+ *
+ * All exports must be called from one thread, one call at a time; the
+ * library holds no locks and starts no threads. Failures are results or log
+ * lines, never exceptions.
+ */
+#ifndef KV1_MODS_H
+#define KV1_MODS_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(KV1_MODS_CONSTRUYENDO)
+#    define KV1_MODS_API __declspec(dllexport)
+#  else
+#    define KV1_MODS_API
+#  endif
+#else
+#  define KV1_MODS_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Records the runner lends the library -------------------------------- */
+
+/* The only version of HostRom the library accepts. */
+#define KV1_HOSTROM_VERSION 1
+
+/*
+ * The ROM image, lent to kv1_mods_componer_v1 for the length of that call.
+ * Every callback receives `usuario` unchanged as its first argument.
+ */
+typedef struct HostRom {
+    uint32_t version;                                      /* exactly KV1_HOSTROM_VERSION */
+    void* usuario;                                         /* the runner's own context */
+    uint8_t* (*datos)(void* usuario);                      /* first byte of the image; may move after redimensionar */
+    uint64_t (*tamano)(void* usuario);                     /* current size of the image in bytes */
+    int (*redimensionar)(void* usuario, uint64_t tamano);  /* grow to at least `tamano`; nonzero = done */
+    void (*log)(const char* linea);                        /* one finished line, no newline; may be NULL.
+                                                              Must stay callable while the library is loaded. */
+} HostRom;
+
+/*
+ * HostMem versions:
+ *   0  the record is ignored (no cheat codes run in that frame);
+ *   1  the six accessors below are valid;
+ *   2  (or more) `copiar` exists as well, and may still be NULL.
+ */
+#define KV1_HOSTMEM_SIN_DATOS 0
+#define KV1_HOSTMEM_ACCESOS 1
+#define KV1_HOSTMEM_COPIA 2
+
+/*
+ * The emulated DS memory, lent to kv1_mods_fotograma_v1. Addresses are DS
+ * bus addresses (main memory is 0x02000000 to 0x023FFFFF); values are
+ * little-endian. A record with a nonzero version is kept by the library and
+ * must stay valid while the library is loaded.
+ */
+typedef struct HostMem {
+    uint32_t version;                                           /* see the HostMem versions above */
+    uint32_t (*leer32)(uint32_t direccion);                     /* read a 32-bit word */
+    uint16_t (*leer16)(uint32_t direccion);                     /* read a halfword */
+    uint8_t (*leer8)(uint32_t direccion);                       /* read a byte */
+    void (*escribir32)(uint32_t direccion, uint32_t valor);     /* write a word */
+    void (*escribir16)(uint32_t direccion, uint32_t valor);     /* write the low 16 bits of `valor` */
+    void (*escribir8)(uint32_t direccion, uint32_t valor);      /* write the low 8 bits of `valor` */
+    int (*copiar)(uint32_t direccion, void* destino, uint32_t largo); /* version >= 2 only, may be NULL:
+                                                                    copy a block of memory; nonzero = done */
+} HostMem;
+
+/* Width of one name field of kv1_mods_lista_v1 and kv1_mods_guardar_v1,
+   terminating NUL included (names are cut to 63 bytes). */
+#define KV1_MODS_NOMBRE 64
+
+/* ---- Exports ------------------------------------------------------------- */
+
+/* At boot, before the game reads any file: composes the active mods into the
+   image. 0 when `rom` is NULL or its version is not KV1_HOSTROM_VERSION
+   (then nothing changes); otherwise 1, whatever went wrong inside (that is
+   logged). */
+KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom);
+
+/* Once per emulated frame: runs every loaded cheat code when `mem` is valid
+   (not NULL, version not 0). */
+KV1_MODS_API void kv1_mods_fotograma_v1(const HostMem* mem);
+
+/* How many cheat codes the last compositions loaded. */
+KV1_MODS_API uint32_t kv1_mods_trucos_v1(void);
+
+/* Fills up to `max` entries with the mod folders (sorted by bytes) and
+   whether each is active in mods.cfg; returns the entries filled. */
+KV1_MODS_API int kv1_mods_lista_v1(char (*nombres)[KV1_MODS_NOMBRE], int* activos, int max);
+
+/* Stores a new active set in mods.cfg: listed mods switched off are removed,
+   mods switched on are appended; everything else keeps its place. */
+KV1_MODS_API void kv1_mods_guardar_v1(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, int n);
+
+/* Types for binding the exports by name (dlsym / GetProcAddress). */
+typedef int (*kv1_mods_componer_v1_t)(const HostRom*);
+typedef void (*kv1_mods_fotograma_v1_t)(const HostMem*);
+typedef uint32_t (*kv1_mods_trucos_v1_t)(void);
+typedef int (*kv1_mods_lista_v1_t)(char (*)[KV1_MODS_NOMBRE], int*, int);
+typedef void (*kv1_mods_guardar_v1_t)(const char (*)[KV1_MODS_NOMBRE], const int*, int);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+/*
+ * Adds or replaces numbered pieces of a game package (.pkh header, .pkb
+ * body). 1 when merged, with both outputs replaced; 0 when the package is
+ * refused, with both outputs untouched. Exported with C linkage under its
+ * plain name, but its containers make it usable only from C++ built with
+ * the same standard library.
+ */
+extern "C" KV1_MODS_API int kv1_pk_combinar(const uint8_t* cabecera, std::size_t largo_cabecera,
+                                            const uint8_t* cuerpo, std::size_t largo_cuerpo,
+                                            const std::map<uint32_t, std::vector<uint8_t>>& piezas,
+                                            std::vector<uint8_t>& cabecera_salida,
+                                            std::vector<uint8_t>& cuerpo_salida);
+typedef int (*kv1_pk_combinar_t)(const uint8_t*, std::size_t, const uint8_t*, std::size_t,
+                                 const std::map<uint32_t, std::vector<uint8_t>>&, std::vector<uint8_t>&,
+                                 std::vector<uint8_t>&);
+#endif
+
+#endif /* KV1_MODS_H */

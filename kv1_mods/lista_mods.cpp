@@ -1,0 +1,99 @@
+// mods.cfg as the library reads it: lines split at line feeds, trailing
+// spaces and carriage returns cut, empty lines and lines starting with "#"
+// skipped; every other line is one active mod folder name exactly as it
+// stands. As written: the header line, then one name per line.
+#include "lista_mods.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "estado.hpp"
+#include "plataforma.hpp"
+
+namespace kv1 {
+
+namespace {
+
+constexpr const char* cabecera_mods_cfg = "# Un mod activo por linea, en orden (el ultimo gana)";
+
+std::string nombre_de_campo(const char (&campo)[KV1_MODS_NOMBRE]) {
+    return std::string(campo, strnlen(campo, KV1_MODS_NOMBRE));
+}
+
+std::vector<std::string> carpetas_de_mods() {
+    std::vector<std::string> nombres;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(carpeta_mods(), ec);
+    for (; !ec && it != std::filesystem::directory_iterator{}; it.increment(ec)) {
+        std::error_code ec_estado;
+        if (!std::filesystem::is_directory(it->status(ec_estado))) continue;
+        try {
+            nombres.push_back(it->path().filename().string());
+        } catch (const std::exception&) {
+            // A name the narrow code page cannot hold cannot be listed either.
+        }
+    }
+    std::sort(nombres.begin(), nombres.end());
+    return nombres;
+}
+
+}  // namespace
+
+std::vector<std::string> leer_activos(kv::Vista texto) {
+    std::vector<std::string> nombres;
+    std::string_view resto(reinterpret_cast<const char*>(texto.data()), texto.size());
+    while (!resto.empty()) {
+        const std::size_t salto = resto.find('\n');
+        std::string_view linea = resto.substr(0, salto);
+        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
+        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\r')) linea.remove_suffix(1);
+        if (linea.empty() || linea[0] == '#') continue;
+        nombres.emplace_back(linea);
+    }
+    return nombres;
+}
+
+std::vector<std::string> leer_mods_cfg() {
+    kv::Bytes texto;
+    if (!leer(carpeta_mods() / "mods.cfg", texto)) return {};
+    return leer_activos(texto);
+}
+
+int lista_mods(char (*nombres)[KV1_MODS_NOMBRE], int* activos, int max) {
+    if (max < 1 || !nombres || !activos) return 0;
+    const std::vector<std::string> carpetas = carpetas_de_mods();
+    const std::vector<std::string> activas = leer_mods_cfg();
+    int llenas = 0;
+    for (; llenas < max && static_cast<std::size_t>(llenas) < carpetas.size(); ++llenas) {
+        const std::string& nombre = carpetas[llenas];
+        const std::size_t largo = std::min<std::size_t>(nombre.size(), KV1_MODS_NOMBRE - 1);
+        std::memcpy(nombres[llenas], nombre.data(), largo);
+        nombres[llenas][largo] = '\0';
+        activos[llenas] = std::find(activas.begin(), activas.end(), nombre) != activas.end() ? 1 : 0;
+    }
+    return llenas;
+}
+
+void guardar_mods(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, int n) {
+    if (!nombres || !activos) n = 0;
+    std::vector<std::string> dados;
+    for (int i = 0; i < n; ++i) dados.push_back(nombre_de_campo(nombres[i]));
+
+    std::vector<std::string> nueva;
+    for (const std::string& nombre : leer_mods_cfg()) {
+        const auto dado = std::find(dados.begin(), dados.end(), nombre);
+        if (dado != dados.end() && activos[dado - dados.begin()] == 0) continue;
+        nueva.push_back(nombre);
+    }
+    for (int i = 0; i < n; ++i)
+        if (activos[i] != 0 && std::find(nueva.begin(), nueva.end(), dados[i]) == nueva.end())
+            nueva.push_back(dados[i]);
+
+    std::string texto = std::string(cabecera_mods_cfg) + "\n";
+    for (const std::string& nombre : nueva) texto.append(nombre).append("\n");
+    kv::plataforma::escribir_atomico(carpeta_mods() / "mods.cfg", texto);
+}
+
+}  // namespace kv1

@@ -1,0 +1,19 @@
+// The game's packages: a .pkh header indexing numbered pieces in a .pkb body.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "bytes.hpp"
+
+namespace kv1 {
+
+// New pieces by number, merged in ascending number.
+using Piezas = std::map<std::uint32_t, kv::Bytes>;
+
+// Adds or replaces `nuevas` in the package; false (outputs untouched) when
+// the header is malformed or an entry points past the body.
+bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas, kv::Bytes& cabecera_salida,
+                      kv::Bytes& cuerpo_salida);
+
+}  // namespace kv1

@@ -1,0 +1,100 @@
+// trucos.txt: the cheat codes a mod carries, one text file at the top of its
+// folder. Each line, after trailing blanks, tabs and carriage returns are cut:
+//
+// | Line                              | Meaning                                              |
+// |-----------------------------------|------------------------------------------------------|
+// | empty, or first byte "["          | ends the current code (a separator or a title)       |
+// | first byte "#"                    | a comment; the current code goes on                  |
+// | two hexadecimal numbers           | one code line, words A and B (as scanf's "%x %x":    |
+// |                                   | leading white space, sign and "0x" accepted, the     |
+// |                                   | rest of the line ignored)                            |
+// | anything else                     | skipped; the current code goes on                    |
+//
+// The end of the file ends the last code. A code never holds zero words.
+#include <optional>
+#include <string_view>
+
+#include "estado.hpp"
+#include "trucos.hpp"
+
+namespace kv1 {
+
+namespace {
+
+bool es_blanco_c(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int valor_hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One "%x" conversion from the front of `texto`, which it consumes. Digits
+// beyond 32 bits keep the low 32 bits; a "-" sign negates modulo 2^32.
+std::optional<std::uint32_t> numero_hex(std::string_view& texto) {
+    std::size_t i = 0;
+    while (i < texto.size() && es_blanco_c(texto[i])) ++i;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
+    if (i + 2 < texto.size() && texto[i] == '0' && (texto[i + 1] == 'x' || texto[i + 1] == 'X') &&
+        valor_hex(texto[i + 2]) >= 0)
+        i += 2;
+    if (i >= texto.size() || valor_hex(texto[i]) < 0) return std::nullopt;
+    std::uint32_t valor = 0;
+    for (; i < texto.size() && valor_hex(texto[i]) >= 0; ++i)
+        valor = (valor << 4) | static_cast<std::uint32_t>(valor_hex(texto[i]));
+    texto.remove_prefix(i);
+    return negativo ? 0u - valor : valor;
+}
+
+}  // namespace
+
+std::vector<ArCode> leer_trucos(kv::Vista texto) {
+    std::vector<ArCode> codigos;
+    ArCode actual;
+    auto cerrar = [&] {
+        if (!actual.palabras.empty()) codigos.push_back(std::move(actual));
+        actual = {};
+    };
+    std::string_view resto(reinterpret_cast<const char*>(texto.data()), texto.size());
+    while (!resto.empty()) {
+        const std::size_t salto = resto.find('\n');
+        std::string_view linea = resto.substr(0, salto);
+        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
+        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\t' || linea.back() == '\r'))
+            linea.remove_suffix(1);
+
+        if (linea.empty() || linea[0] == '[') {
+            cerrar();
+            continue;
+        }
+        if (linea[0] == '#') continue;
+        const auto a = numero_hex(linea);
+        const auto b = a ? numero_hex(linea) : std::nullopt;
+        if (!b) continue;
+        actual.palabras.push_back(*a);
+        actual.palabras.push_back(*b);
+    }
+    cerrar();
+    return codigos;
+}
+
+ArMem ar_mem(const HostMem& mem) {
+    return {mem.leer32, mem.leer16, mem.leer8, mem.escribir32, mem.escribir16, mem.escribir8};
+}
+
+void ejecutar_trucos(const HostMem& mem) {
+    // Codes whose budget ran out; said once each, not once per frame.
+    static std::vector<bool> avisados;
+    avisados.resize(g_trucos.size());
+    const ArMem accesos = ar_mem(mem);
+    for (std::size_t i = 0; i < g_trucos.size(); ++i) {
+        if (ar_ejecutar(g_trucos[i], accesos) || avisados[i]) continue;
+        avisados[i] = true;
+        logf("[mods] truco %zu: mas de %llu operaciones en un fotograma; se corta hasta el siguiente", i + 1,
+             static_cast<unsigned long long>(presupuesto_por_fotograma));
+    }
+}
+
+}  // namespace kv1

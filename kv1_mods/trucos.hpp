@@ -1,0 +1,48 @@
+// Cheat codes in the Action Replay DS form: the reader of a mod's
+// trucos.txt and the interpreter that runs one code against the emulated
+// memory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bytes.hpp"
+#include "kv1_mods.h"
+
+namespace kv1 {
+
+// One code: its words in file order, two per line (A, then B).
+struct ArCode {
+    std::vector<std::uint32_t> palabras;
+};
+
+// The six accessors of HostMem, in the interpreter's order.
+struct ArMem {
+    std::uint32_t (*leer32)(std::uint32_t);
+    std::uint16_t (*leer16)(std::uint32_t);
+    std::uint8_t (*leer8)(std::uint32_t);
+    void (*escribir32)(std::uint32_t, std::uint32_t);
+    void (*escribir16)(std::uint32_t, std::uint32_t);
+    void (*escribir8)(std::uint32_t, std::uint32_t);
+};
+
+ArMem ar_mem(const HostMem& mem);
+
+// Every code of one trucos.txt, in file order.
+std::vector<ArCode> leer_trucos(kv::Vista texto);
+
+// How much work one code may do in one frame: every line taken and every
+// memory access costs one. Real codes use a few hundred at most; a loop
+// count or copy length in the billions (one wrong digit is enough) would
+// otherwise hold the emulator inside a single frame.
+inline constexpr std::uint64_t presupuesto_por_fotograma = 1'000'000;
+
+// Runs `codigo` once. False when it was stopped because it spent
+// `presupuesto`; everything it did until then stays done.
+bool ar_ejecutar(const ArCode& codigo, const ArMem& mem, std::uint64_t presupuesto = presupuesto_por_fotograma);
+
+// One frame's run of every code of g_trucos, each from a fresh state; a code
+// stopped by its budget is reported once for the library's lifetime.
+void ejecutar_trucos(const HostMem& mem);
+
+}  // namespace kv1

@@ -1,0 +1,155 @@
+#include "lista_mods.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "carpeta_temporal.hpp"
+#include "entorno.hpp"
+
+namespace {
+
+using Nombre = char[KV1_MODS_NOMBRE];
+using Lista = std::vector<std::pair<std::string, int>>;
+
+// A mods folder: sub-folders, plain files and an optional mods.cfg.
+struct Carpeta {
+    std::vector<std::string> mods;
+    std::vector<std::string> archivos = {};
+    std::optional<std::string> mods_cfg = std::nullopt;
+};
+
+void crear(const prueba::CarpetaTemporal& raiz, const Carpeta& carpeta) {
+    for (const auto& m : carpeta.mods) std::filesystem::create_directories(raiz / "mods" / m);
+    for (const auto& a : carpeta.archivos) raiz.escribir("mods/" + a, "x");
+    if (carpeta.mods_cfg) raiz.escribir("mods/mods.cfg", *carpeta.mods_cfg);
+}
+
+Lista listar(int max) {
+    std::vector<Nombre> nombres(std::max(max, 1));
+    std::vector<int> activos(std::max(max, 1), -1);
+    for (auto& n : nombres) std::memset(n, '?', sizeof n);
+    const int llenas = kv1_mods_lista_v1(nombres.data(), activos.data(), max);
+    Lista lista;
+    for (int i = 0; i < llenas; ++i) lista.emplace_back(nombres[i], activos[i]);
+    // Nothing past the filled entries was touched.
+    for (int i = llenas; i < max; ++i) EXPECT_EQ(activos[i], -1);
+    return lista;
+}
+
+TEST(ListaMods, CarpetasOrdenadasYActivas) {
+    const std::string largo(70, 'n');
+    struct Caso {
+        const char* nombre;
+        Carpeta carpeta;
+        int max;
+        Lista esperada;
+    };
+    const Caso casos[] = {
+        {"orden por bytes, sin mods.cfg", {{"b", "A", "a"}}, 8, {{"A", 0}, {"a", 0}, {"b", 0}}},
+        {"solo carpetas", {{"uno"}, {"suelto.txt", "mods.cfg"}}, 8, {{"uno", 0}}},
+        {"max corta la lista", {{"c", "b", "a"}}, 2, {{"a", 0}, {"b", 0}}},
+        {"max 0", {{"a"}}, 0, {}},
+        {"max negativo", {{"a"}}, -3, {}},
+        {"nombre de 70 bytes cortado a 63, activo por el nombre entero",
+         {{largo, largo.substr(0, 63)}, {}, largo + "\n"},
+         8,
+         {{largo.substr(0, 63), 0}, {largo.substr(0, 63), 1}}},
+        {"blancos delante no, blanco y CR detras si",
+         {{"uno", "dos", "tres"}, {}, "# Un mod activo por linea\n  uno\ndos \r\n\ttres\n"},
+         8,
+         {{"dos", 1}, {"tres", 0}, {"uno", 0}}},
+        {"mayusculas distintas", {{"Mod", "mod"}, {}, "mod\n"}, 8, {{"Mod", 0}, {"mod", 1}}},
+        {"comentario no activa", {{"#x", "x"}, {}, "#x\nx"}, 8, {{"#x", 0}, {"x", 1}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        prueba::CarpetaTemporal raiz;
+        crear(raiz, caso.carpeta);
+        prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+        EXPECT_EQ(listar(caso.max), caso.esperada);
+    }
+}
+
+TEST(ListaMods, EnlaceACarpetaCuentaYCarpetaAusenteNoListaNada) {
+    prueba::CarpetaTemporal raiz;
+    crear(raiz, {{"real"}});
+    std::filesystem::create_directory_symlink(raiz / "mods" / "real", raiz / "mods" / "enlace");
+    prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+    EXPECT_EQ(listar(8), (Lista{{"enlace", 0}, {"real", 0}}));
+
+    prueba::VariableTemporal ausente("KV1_MODS_DIR", (raiz / "no_existe").string());
+    EXPECT_EQ(listar(8), Lista{});
+}
+
+TEST(ListaMods, VariableVaciaBuscaModsEnLaCarpetaDeTrabajo) {
+    prueba::CarpetaTemporal raiz;
+    crear(raiz, {{"local"}, {}, "local\n"});
+    prueba::VariableTemporal variable("KV1_MODS_DIR", std::string());
+    prueba::DirectorioActual actual(raiz.ruta());
+    EXPECT_EQ(listar(8), (Lista{{"local", 1}}));
+}
+
+TEST(GuardarMods, NuevoConjuntoActivo) {
+    const std::string cabecera = "# Un mod activo por linea, en orden (el ultimo gana)\n";
+    struct Caso {
+        const char* nombre;
+        std::optional<std::string> antes;
+        std::vector<std::pair<std::string, int>> argumentos;
+        std::string despues;  // after the header line
+    };
+    const Caso casos[] = {
+        {"los activos siguen en su orden, los nuevos al final",
+         "x\ny\nz\n",
+         {{"y", 0}, {"w", 1}, {"x", 1}},
+         "x\nz\nw\n"},
+        {"sin mods.cfg", std::nullopt, {{"a", 1}, {"b", 0}, {"c", 1}}, "a\nc\n"},
+        {"nombre listado sin carpeta se conserva", "viejo\nA\n", {{"A", 0}}, "viejo\n"},
+        {"repetidos se conservan y no se anaden", "a\na\n", {{"a", 1}}, "a\na\n"},
+        {"cuenta la primera aparicion en los argumentos", "p\nq\n", {{"p", 1}, {"p", 0}}, "p\nq\n"},
+        {"lectura estrecha: CR y blanco detras se quitan, blancos delante no",
+         "# comentario\nq \r\n  r\n\n",
+         {{"r", 1}},
+         "q\n  r\nr\n"},
+        {"nada activo", "a\n", {}, "a\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        prueba::CarpetaTemporal raiz;
+        std::filesystem::create_directories(raiz / "mods");
+        if (caso.antes) raiz.escribir("mods/mods.cfg", *caso.antes);
+        prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+
+        std::vector<Nombre> nombres(caso.argumentos.size() + 1);
+        std::vector<int> activos(caso.argumentos.size() + 1);
+        for (std::size_t i = 0; i < caso.argumentos.size(); ++i) {
+            std::strncpy(nombres[i], caso.argumentos[i].first.c_str(), KV1_MODS_NOMBRE);
+            activos[i] = caso.argumentos[i].second;
+        }
+        kv1_mods_guardar_v1(nombres.data(), activos.data(), static_cast<int>(caso.argumentos.size()));
+        EXPECT_EQ(raiz.leer("mods/mods.cfg"), cabecera + caso.despues);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raiz / "mods"), {}), 1)
+            << "no temporary file may be left behind";
+    }
+}
+
+TEST(GuardarMods, CarpetaAusenteNoEscribeNada) {
+    prueba::CarpetaTemporal raiz;
+    prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "no_existe").string());
+    Nombre nombre = "a";
+    int activo = 1;
+    kv1_mods_guardar_v1(&nombre, &activo, 1);
+    EXPECT_FALSE(std::filesystem::exists(raiz / "no_existe"));
+}
+
+TEST(LeerActivos, SoloBlancoYCRFinalesSeQuitan) {
+    const std::string texto = "# cabecera\n a\nb\t\nc \r \r\n\n#d\ne";
+    EXPECT_EQ(kv1::leer_activos(kv::Vista(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size())),
+              (std::vector<std::string>{" a", "b\t", "c", "e"}));
+}
+
+}  // namespace
