@@ -116,6 +116,13 @@ void reiniciar(const Opciones& o, const char* programa) {
         return;
     }
     const unsigned long id = sucesor.id;
+    if (tras) {
+        // Stay until the successor runs and watches us, so its delay counts
+        // from our real end and not from its own (possibly slow) start-up.
+        const fs::path listo = "vantor_listo_" + std::to_string(id);
+        for (int i = 0; i < 500 && !fs::exists(listo, ec); ++i) pl::dormir_ms(20);
+        fs::remove(listo, ec);
+    }
     if (terminado) {
         pl::esperar(sucesor);
         anunciar(id);
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor %lu: salida de errores\n", pl::id_propio());
 
     if (o.anunciar_tras >= 0) {
+        std::ofstream("vantor_listo_" + std::to_string(pl::id_propio())) << "listo\n";
         pl::esperar_id(o.padre);
         pl::dormir_ms(static_cast<unsigned>(o.anunciar_tras));
         anunciar(pl::id_propio());

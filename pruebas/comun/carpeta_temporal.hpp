@@ -44,6 +44,15 @@ public:
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
 
+    // The file as text, with the platform's line endings read back as "\n",
+    // for comparing written contents on every platform.
+    std::string leer_texto(const std::filesystem::path& relativa) const {
+        std::string texto = leer(relativa), limpio;
+        for (std::size_t i = 0; i < texto.size(); ++i)
+            if (!(texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')) limpio += texto[i];
+        return limpio;
+    }
+
 private:
     std::filesystem::path ruta_;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -18,17 +17,24 @@ class VariableTemporal {
 public:
     VariableTemporal(const char* nombre, const std::optional<std::string>& valor) : nombre_(nombre) {
         if (const char* antes = ::getenv(nombre)) antes_ = antes;
-        if (valor) ::setenv(nombre, valor->c_str(), 1);
-        else ::unsetenv(nombre);
+        poner(nombre, valor);
     }
-    ~VariableTemporal() {
-        if (antes_) ::setenv(nombre_, antes_->c_str(), 1);
-        else ::unsetenv(nombre_);
-    }
+    ~VariableTemporal() { poner(nombre_, antes_); }
     VariableTemporal(const VariableTemporal&) = delete;
     VariableTemporal& operator=(const VariableTemporal&) = delete;
 
 private:
+    // Through the C runtime, which is where the library reads it (on Windows
+    // an empty value removes the variable, which the library treats alike).
+    static void poner(const char* nombre, const std::optional<std::string>& valor) {
+#ifdef _WIN32
+        ::_putenv_s(nombre, valor ? valor->c_str() : "");
+#else
+        if (valor) ::setenv(nombre, valor->c_str(), 1);
+        else ::unsetenv(nombre);
+#endif
+    }
+
     const char* nombre_;
     std::optional<std::string> antes_;
 };

@@ -29,6 +29,12 @@ void crear(const prueba::CarpetaTemporal& raiz, const Carpeta& carpeta) {
     if (carpeta.mods_cfg) raiz.escribir("mods/mods.cfg", *carpeta.mods_cfg);
 }
 
+// Windows' file systems fold case: "A" and "a" are one folder there.
+bool distingue_mayusculas(const prueba::CarpetaTemporal& raiz) {
+    raiz.escribir("prueba_mayusculas", "");
+    return !std::filesystem::exists(raiz / "PRUEBA_MAYUSCULAS");
+}
+
 Lista listar(int max) {
     std::vector<Nombre> nombres(std::max(max, 1));
     std::vector<int> activos(std::max(max, 1), -1);
@@ -48,9 +54,10 @@ TEST(ListaMods, CarpetasOrdenadasYActivas) {
         Carpeta carpeta;
         int max;
         Lista esperada;
+        bool mayusculas = false;  // needs a file system that tells "A" from "a"
     };
     const Caso casos[] = {
-        {"orden por bytes, sin mods.cfg", {{"b", "A", "a"}}, 8, {{"A", 0}, {"a", 0}, {"b", 0}}},
+        {"orden por bytes, sin mods.cfg", {{"b", "A", "a"}}, 8, {{"A", 0}, {"a", 0}, {"b", 0}}, true},
         {"solo carpetas", {{"uno"}, {"suelto.txt", "mods.cfg"}}, 8, {{"uno", 0}}},
         {"max corta la lista", {{"c", "b", "a"}}, 2, {{"a", 0}, {"b", 0}}},
         {"max 0", {{"a"}}, 0, {}},
@@ -63,12 +70,13 @@ TEST(ListaMods, CarpetasOrdenadasYActivas) {
          {{"uno", "dos", "tres"}, {}, "# Un mod activo por linea\n  uno\ndos \r\n\ttres\n"},
          8,
          {{"dos", 1}, {"tres", 0}, {"uno", 0}}},
-        {"mayusculas distintas", {{"Mod", "mod"}, {}, "mod\n"}, 8, {{"Mod", 0}, {"mod", 1}}},
+        {"mayusculas distintas", {{"Mod", "mod"}, {}, "mod\n"}, 8, {{"Mod", 0}, {"mod", 1}}, true},
         {"comentario no activa", {{"#x", "x"}, {}, "#x\nx"}, 8, {{"#x", 0}, {"x", 1}}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         prueba::CarpetaTemporal raiz;
+        if (caso.mayusculas && !distingue_mayusculas(raiz)) continue;
         crear(raiz, caso.carpeta);
         prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
         EXPECT_EQ(listar(caso.max), caso.esperada);
@@ -78,9 +86,12 @@ TEST(ListaMods, CarpetasOrdenadasYActivas) {
 TEST(ListaMods, EnlaceACarpetaCuentaYCarpetaAusenteNoListaNada) {
     prueba::CarpetaTemporal raiz;
     crear(raiz, {{"real"}});
-    std::filesystem::create_directory_symlink(raiz / "mods" / "real", raiz / "mods" / "enlace");
+    std::error_code ec;  // where the system lets us make links at all
+    std::filesystem::create_directory_symlink(raiz / "mods" / "real", raiz / "mods" / "enlace", ec);
     prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
-    EXPECT_EQ(listar(8), (Lista{{"enlace", 0}, {"real", 0}}));
+    if (!ec) {
+        EXPECT_EQ(listar(8), (Lista{{"enlace", 0}, {"real", 0}}));
+    }
 
     prueba::VariableTemporal ausente("KV1_MODS_DIR", (raiz / "no_existe").string());
     EXPECT_EQ(listar(8), Lista{});

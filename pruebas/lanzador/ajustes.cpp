@@ -92,11 +92,11 @@ TEST(Ajustes, GuardarEscribeLosCuatroArchivos) {
     auto L = in.iniciado();
     L->aviso = "otro";
     L->guardar();
-    EXPECT_EQ(in.dir.leer("datos/lanzador.cfg"),
+    EXPECT_EQ(in.dir.leer_texto("datos/lanzador.cfg"),
               "# Ajustes del lanzador\nmodo=performance\nvsync=0\nred_rol=0\nred_ip=\nred_puerto=7030\n");
-    EXPECT_EQ(in.dir.leer("datos/idiomas.cfg"), "textos=en\nvoces=en\n");
-    EXPECT_EQ(in.dir.leer("datos/kv1_menu.cfg"), "pantalla_completa=0\ntamano=1\nhorizontal=0\nllenar=1\nranura=1\n");
-    EXPECT_EQ(in.dir.leer("datos/controles.cfg"),
+    EXPECT_EQ(in.dir.leer_texto("datos/idiomas.cfg"), "textos=en\nvoces=en\n");
+    EXPECT_EQ(in.dir.leer_texto("datos/kv1_menu.cfg"), "pantalla_completa=0\ntamano=1\nhorizontal=0\nllenar=1\nranura=1\n");
+    EXPECT_EQ(in.dir.leer_texto("datos/controles.cfg"),
               "# Teclado -> botones de la DS (nombres de tecla de SDL). Lo lee el juego.\n"
               "A=Z\nB=X\nSELECT=Backspace\nSTART=Return\nDERECHA=Right\nIZQUIERDA=Left\n"
               "ARRIBA=Up\nABAJO=Down\nR=W\nL=Q\nX=S\nY=A\n");
@@ -158,7 +158,7 @@ TEST(Controles, ArchivoParcialYClavesEnMinusculas) {
     esperado[0] = "";  // an empty value is kept and written back empty
     EXPECT_EQ(L->controles, esperado);
     L->guardar();
-    EXPECT_NE(in.dir.leer("datos/controles.cfg").find("\nA=\nB=X\n"), std::string::npos);
+    EXPECT_NE(in.dir.leer_texto("datos/controles.cfg").find("\nA=\nB=X\n"), std::string::npos);
 }
 
 TEST(Controles, CapturaYRestablecer) {

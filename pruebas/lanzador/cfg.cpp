@@ -61,9 +61,14 @@ TEST(GuardarCfg, CabeceraOrdenYFinDeLinea) {
     prueba::CarpetaTemporal dir;
     ASSERT_TRUE(lanz::guardar_cfg(dir / "a.cfg", {{"modo", "performance"}, {"vsync", "0"}, {"b", ""}},
                                   std::string("# Ajustes")));
-    EXPECT_EQ(dir.leer("a.cfg"), "# Ajustes\nmodo=performance\nvsync=0\nb=\n");
+    EXPECT_EQ(dir.leer_texto("a.cfg"), "# Ajustes\nmodo=performance\nvsync=0\nb=\n");
     ASSERT_TRUE(lanz::guardar_cfg(dir / "b.cfg", {{"textos", "es"}}));
+    // Lines end the way the platform's own editors expect.
+#ifdef _WIN32
+    EXPECT_EQ(dir.leer("b.cfg"), "textos=es\r\n");
+#else
     EXPECT_EQ(dir.leer("b.cfg"), "textos=es\n");
+#endif
 }
 
 TEST(GuardarCfg, IdaYVuelta) {
@@ -81,7 +86,7 @@ TEST(GuardarCfg, FalloDejaElArchivoAnterior) {
     std::filesystem::create_directory(dir / "viejo.cfg.bloqueo");
     // The destination is a folder: the write fails and nothing else changes.
     EXPECT_FALSE(lanz::guardar_cfg(dir / "viejo.cfg.bloqueo", {{"a", "2"}}));
-    EXPECT_EQ(dir.leer("viejo.cfg"), "a=1\n");
+    EXPECT_EQ(dir.leer_texto("viejo.cfg"), "a=1\n");
     int temporales = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.ruta()))
         if (e.path().filename().string().find(".tmp") != std::string::npos) ++temporales;

@@ -363,7 +363,7 @@ TEST(Menu, ActivarYDesactivarMods) {
     Instalacion in;
     poner_mods(in);
     auto L = in.iniciado();
-    auto mods_cfg = [&] { return in.dir.leer("mods/mods.cfg"); };
+    auto mods_cfg = [&] { return in.dir.leer_texto("mods/mods.cfg"); };
 
     // Mods page: right switches on, left switches off (not a toggle).
     ir(*L, 1, 1);
@@ -410,7 +410,7 @@ TEST(Menu, CambiarIdiomaRecargaTextosYMods) {
     EXPECT_EQ(L->mods[0].nombre, "Nombre");
     EXPECT_EQ(L->mods[0].descripcion, "Texto");
     EXPECT_EQ(L->opciones_actuales()[0], "Idioma: Español");
-    EXPECT_EQ(in.dir.leer("datos/idiomas.cfg"), "textos=es\nvoces=en\n");
+    EXPECT_EQ(in.dir.leer_texto("datos/idiomas.cfg"), "textos=es\nvoces=en\n");
 
     L->cambiar(+1);
     EXPECT_EQ(L->mods[0].nombre, "Name");

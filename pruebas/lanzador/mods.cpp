@@ -73,7 +73,7 @@ TEST(Mods, OrdenLecturaYGuardado) {
     // Switching C on keeps its place in the list and writes it last.
     c.L.mods[3].activo = true;
     c.L.guardar_mods();
-    EXPECT_EQ(c.dir.leer("mods/mods.cfg"), "# Un mod activo por linea, en orden (el ultimo gana)\nB\nA\nC\n");
+    EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), "# Un mod activo por linea, en orden (el ultimo gana)\nB\nA\nC\n");
     EXPECT_EQ(c.L.aviso_frames, 90);
     c.L.cargar_mods();
     EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"B*", "A*", "C*", "AB", "D"}));

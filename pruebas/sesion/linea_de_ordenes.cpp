@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace pl = kv::plataforma;
 
-lanz::Rutas rutas_de_prueba() { return lanz::rutas_desde("/opt/kelvaro/", {}); }
+// The runner named explicitly, so the expected text is the same on every platform.
+lanz::Rutas rutas_de_prueba() { return lanz::rutas_desde("/opt/kelvaro/", {{"runner", "bin/vantor"}}); }
 
 constexpr const char* kInicio = R"("/opt/kelvaro/bin/vantor" "/opt/kelvaro/bios")"
                                 " --interactive --freebios --generated-firmware --boot direct"

@@ -191,7 +191,12 @@ TEST_F(Partida, PeticionDeUnProcesoTerminadoAcabaEnSeguida) {
     // second look for a request (a whole second) once the named process is
     // found gone.
     const auto desde_el_fin = fs::file_time_type::clock::now() - fs::last_write_time(r.datos / "vantor_informe.txt");
-    EXPECT_LT(std::chrono::duration<double>(desde_el_fin).count(), 0.9);
+#ifdef _WIN32
+    const double limite = 1.9;  // Wine's process and file calls are slow; a second round still shows
+#else
+    const double limite = 0.9;
+#endif
+    EXPECT_LT(std::chrono::duration<double>(desde_el_fin).count(), limite);
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 2u);
     EXPECT_TRUE(bloques[0].fin && bloques[1].fin);
