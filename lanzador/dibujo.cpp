@@ -87,7 +87,12 @@ void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, s
                 const int v = fuente.pixel(g, r, k);
                 if (v == 0) continue;
                 const int x0 = pluma + (izquierda + k) * escala;
-                rellenar(x0, y0, x0 + escala - 1, y0 + escala - 1, v == 2 ? borde : r < mitad ? arriba : abajo);
+                const std::uint32_t color = v == 2 ? borde : r < mitad ? arriba : abajo;
+                if (escala == 1) {
+                    if (x0 >= 0 && x0 < kAncho) pixeles[static_cast<std::size_t>(y0) * kAncho + x0] = color;
+                } else {
+                    rellenar(x0, y0, x0 + escala - 1, y0 + escala - 1, color);
+                }
             }
         }
         pluma += fuente.avance(c) * escala;
@@ -96,10 +101,12 @@ void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, s
 
 std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) const {
     std::vector<std::string> lineas;
+    const int ancho_espacio = ancho_texto(" ");
     std::size_t inicio = 0;
     for (;;) {
         const std::size_t fin = std::min(texto.find('\n', inicio), texto.size());
         std::string actual;
+        int ancho_actual = 0;  // widths add up byte by byte: no need to measure a line twice
         for (std::size_t i = inicio; i < fin;) {
             if (es_blanco(texto[i])) {
                 ++i;
@@ -108,13 +115,19 @@ std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) 
             std::size_t j = i;
             while (j < fin && !es_blanco(texto[j])) ++j;
             const std::string palabra = texto.substr(i, j - i);
-            std::string candidata = actual.empty() ? palabra : actual + " " + palabra;
-            if (!actual.empty() && ancho_texto(candidata) >= kAnchoLinea) {
+            const int ancho_palabra = ancho_texto(palabra);
+            if (actual.empty()) {
+                actual = palabra;
+                ancho_actual = ancho_palabra;
+            } else if (ancho_actual + ancho_espacio + ancho_palabra >= kAnchoLinea) {
                 // An over-long word alone still gets a line of its own.
                 lineas.push_back(std::move(actual));
                 actual = palabra;
+                ancho_actual = ancho_palabra;
             } else {
-                actual = std::move(candidata);
+                actual += ' ';
+                actual += palabra;
+                ancho_actual += ancho_espacio + ancho_palabra;
             }
             i = j;
         }
@@ -153,7 +166,10 @@ void Lanzador::dibujar() {
         const std::uint32_t suma = static_cast<std::uint32_t>((v / 2700) * 65536 + (v / 1575) * 256 + v / 1125);
         const std::uint32_t claro = 0xFF132353u + suma, oscuro = 0xFF10204Eu + suma;
         std::uint32_t* fila = pixeles.data() + static_cast<std::ptrdiff_t>(y) * kAncho;
-        for (int x = 0; x < kAncho; ++x) fila[x] = (x + y) / 6 % 2 ? oscuro : claro;
+        // The darker stripe where (x + y) / 6 is odd: runs of six, the first one cut short by y.
+        bool impar = y / 6 % 2 != 0;
+        for (int x = 0, fin = 6 - y % 6; x < kAncho; x = fin, fin += 6, impar = !impar)
+            std::fill(fila + x, fila + std::min(fin, kAncho), impar ? oscuro : claro);
     }
 
     // Header band and the title.
