@@ -1,5 +1,7 @@
-// Drawing the menu frame.
+// Drawing the menu frame: background, header, page title, the mod detail
+// panel, the option rows and the footer, all text in the game's font.
 #include <algorithm>
+#include <cstddef>
 
 #include "lanzador.hpp"
 
@@ -7,11 +9,47 @@ namespace lanz {
 
 namespace {
 
-void fila(std::vector<std::uint32_t>& pixeles, int y, std::uint32_t color) {
-    std::fill_n(pixeles.begin() + static_cast<std::ptrdiff_t>(y) * kAncho, kAncho, color);
-}
+// The three colours of a text: upper and lower half of the glyph cell, outline.
+struct Tinta {
+    std::uint32_t arriba, abajo, borde;
+};
+
+constexpr std::uint32_t kLineaCabecera = 0xFFF89838u;
+constexpr std::uint32_t kBandaCabecera = 0xFF0C1A40u;
+constexpr Tinta kTitulo = {0xFFFFF070u, 0xFFF0A020u, 0xFF5A2408u};
+constexpr Tinta kTituloPagina = {0xFFB4E6FFu, 0xFF64B4E6u, 0xFF101830u};
+constexpr Tinta kTextoLlano = {0xFFF8F8F8u, 0xFFD0D0E0u, 0xFF101830u};
+constexpr Tinta kTextoFila = {0xFFFFFFFFu, 0xFFFFF0D8u, 0xFF5A2408u};
+constexpr Tinta kTextoPie = {0xFFFFF070u, 0xFFF0C040u, 0xFF101830u};  // also the scroll marks
+constexpr Tinta kActivado = {0xFF90FF90u, 0xFF50D050u, 0xFF101830u};
+constexpr Tinta kDesactivado = {0xFFFFB0A0u, 0xFFE07060u, 0xFF101830u};
+
+// Rows: [0] normal, [1] selected.
+constexpr std::uint32_t kBordeFila[2] = {0xFF5A2408u, 0xFFFFFFFFu};
+constexpr std::uint32_t kFilaArriba[2] = {0xFFE88020u, 0xFFFFB050u};
+constexpr std::uint32_t kFilaAbajo[2] = {0xFFD86810u, 0xFFF89838u};
+
+constexpr std::uint32_t kBordePanel = 0xFFF89838u;
+constexpr std::uint32_t kInteriorPanel = 0xE0101830u;
+constexpr std::uint32_t kBandaPie = 0xC0101830u;
+
+// Descriptions wrap before a line would reach this width.
+constexpr int kAnchoLinea = 347;
+constexpr int kLineasVisibles = 6;
+
+// Blanks between the words of a description (the line feed splits lines).
+bool es_blanco(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
+
+Rect rectangulo_fila(int pagina, int i, int n) {
+    if (pagina == 4) return {(412 - 162 * n) / 2 + 162 * i, 179, 150, 20};
+    if (n <= 4) return {115, 90 + (123 - 28 * n) / 2 + 28 * i, 170, 22};
+    if (n <= 6) return {115, 72 + (140 - 23 * n) / 2 + 23 * i, 170, 18};
+    const int izquierda = (n + 1) / 2;
+    if (i < izquierda) return {12, 70 + 16 * i, 180, 14};
+    return {208, 70 + 16 * (i - izquierda), 180, 14};
+}
 
 int Lanzador::ancho_texto(const std::string& s) const {
     if (!fuente.utilizable()) return 6 * static_cast<int>(s.size());
@@ -20,9 +58,20 @@ int Lanzador::ancho_texto(const std::string& s) const {
     return ancho;
 }
 
+void Lanzador::rellenar(int x0, int y0, int x1, int y1, std::uint32_t color) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, kAncho - 1);
+    y1 = std::min(y1, kAlto - 1);
+    if (x0 > x1) return;
+    for (int y = y0; y <= y1; ++y)
+        std::fill_n(pixeles.begin() + static_cast<std::ptrdiff_t>(y) * kAncho + x0, x1 - x0 + 1, color);
+}
+
 void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, int escala,
                      std::uint32_t borde) {
-    if (!fuente.utilizable()) return;
+    if (!fuente.utilizable() || s.empty()) return;
+    const int mitad = fuente.alto_celda / 2;
     int pluma = x;
     for (unsigned char c : s) {
         const int g = fuente.glifo(c);
@@ -32,41 +81,164 @@ void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, s
         }
         const int izquierda = fuente.izquierda(c);
         for (int r = 0; r < fuente.alto_celda; ++r) {
+            const int y0 = y + r * escala;
+            if (y0 >= kAlto || y0 + escala <= 0) continue;
             for (int k = 0; k < fuente.ancho_celda; ++k) {
                 const int v = fuente.pixel(g, r, k);
                 if (v == 0) continue;
-                const std::uint32_t color = v == 2 ? borde : r < fuente.alto_celda / 2 ? arriba : abajo;
-                const int x0 = pluma + (izquierda + k) * escala, y0 = y + r * escala;
-                for (int py = std::max(y0, 0); py < std::min(y0 + escala, kAlto); ++py)
-                    for (int px = std::max(x0, 0); px < std::min(x0 + escala, kAncho); ++px)
-                        pixeles[static_cast<std::size_t>(py) * kAncho + px] = color;
+                const int x0 = pluma + (izquierda + k) * escala;
+                const std::uint32_t color = v == 2 ? borde : r < mitad ? arriba : abajo;
+                if (escala == 1) {
+                    if (x0 >= 0 && x0 < kAncho) pixeles[static_cast<std::size_t>(y0) * kAncho + x0] = color;
+                } else {
+                    rellenar(x0, y0, x0 + escala - 1, y0 + escala - 1, color);
+                }
             }
         }
         pluma += fuente.avance(c) * escala;
     }
 }
 
+std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) const {
+    std::vector<std::string> lineas;
+    const int ancho_espacio = ancho_texto(" ");
+    std::size_t inicio = 0;
+    for (;;) {
+        const std::size_t fin = std::min(texto.find('\n', inicio), texto.size());
+        std::string actual;
+        int ancho_actual = 0;  // widths add up byte by byte: no need to measure a line twice
+        for (std::size_t i = inicio; i < fin;) {
+            if (es_blanco(texto[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < fin && !es_blanco(texto[j])) ++j;
+            const std::string palabra = texto.substr(i, j - i);
+            const int ancho_palabra = ancho_texto(palabra);
+            if (actual.empty()) {
+                actual = palabra;
+                ancho_actual = ancho_palabra;
+            } else if (ancho_actual + ancho_espacio + ancho_palabra >= kAnchoLinea) {
+                // An over-long word alone still gets a line of its own.
+                lineas.push_back(std::move(actual));
+                actual = palabra;
+                ancho_actual = ancho_palabra;
+            } else {
+                actual += ' ';
+                actual += palabra;
+                ancho_actual += ancho_espacio + ancho_palabra;
+            }
+            i = j;
+        }
+        lineas.push_back(std::move(actual));  // even when empty: blank lines stay
+        if (fin == texto.size()) break;
+        inicio = fin + 1;
+    }
+    return lineas;
+}
+
+void Lanzador::dibujar_detalle(const Mod& m) {
+    rellenar(15, 69, 384, 173, kBordePanel);
+    rellenar(16, 70, 383, 172, kInteriorPanel);
+
+    const std::vector<std::string> lineas =
+        lineas_descripcion(juego(m.descripcion.empty() ? textos.sin_descripcion : m.descripcion));
+    desplazamiento_max = std::max(static_cast<int>(lineas.size()) - kLineasVisibles, 0);
+    desplazamiento = std::clamp(desplazamiento, 0, desplazamiento_max);
+    for (int i = 0; i < kLineasVisibles && desplazamiento + i < static_cast<int>(lineas.size()); ++i) {
+        const std::string& linea = lineas[static_cast<std::size_t>(desplazamiento + i)];
+        texto(22, 74 + 12 * i, linea, kTextoLlano.arriba, kTextoLlano.abajo, 1, kTextoLlano.borde);
+    }
+    if (desplazamiento > 0) texto(372, 73, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+    if (desplazamiento < desplazamiento_max)
+        texto(372, 143, "v", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+
+    const Tinta& estado = m.activo ? kActivado : kDesactivado;
+    texto(22, 158, juego(m.activo ? textos.estado_activado : textos.estado_desactivado), estado.arriba, estado.abajo,
+          1, estado.borde);
+}
+
 void Lanzador::dibujar() {
-    // Background: a vertical gradient with diagonal stripes.
+    // Background: a vertical gradient with diagonal stripes six pixels wide.
     for (int y = 0; y < kAlto; ++y) {
         const int v = 255 * y;
         const std::uint32_t suma = static_cast<std::uint32_t>((v / 2700) * 65536 + (v / 1575) * 256 + v / 1125);
-        for (int x = 0; x < kAncho; ++x)
-            pixeles[static_cast<std::size_t>(y) * kAncho + x] = ((x + y) / 6 % 2 ? 0xFF10204Eu : 0xFF132353u) + suma;
+        const std::uint32_t claro = 0xFF132353u + suma, oscuro = 0xFF10204Eu + suma;
+        std::uint32_t* fila = pixeles.data() + static_cast<std::ptrdiff_t>(y) * kAncho;
+        // The darker stripe where (x + y) / 6 is odd: runs of six, the first one cut short by y.
+        bool impar = y / 6 % 2 != 0;
+        for (int x = 0, fin = 6 - y % 6; x < kAncho; x = fin, fin += 6, impar = !impar)
+            std::fill(fila + x, fila + std::min(fin, kAncho), impar ? oscuro : claro);
     }
-    // Header band and the title.
-    for (int y : {14, 15, 52, 53}) fila(pixeles, y, 0xFFF89838u);
-    for (int y = 16; y <= 51; ++y) fila(pixeles, y, 0xFF0C1A40u);
-    const std::string titulo = "KELVARO";
-    texto((kAncho - 2 * ancho_texto(titulo)) / 2, 20, titulo, 0xFFFFF070u, 0xFFF0A020u, 2, 0xFF5A2408u);
 
-    // Until the menu's pages are drawn: a sample of the font, in game codes.
-    const std::string muestra[] = {
-        "\xA5Jugar? \xDF" "Adelante! Opciones, Mods, Salir",
-        "\xD1\xD9\xA6\xAB\xA2\xA9 \xB2\xBA\xBE\xC4\xCA\xC2\xCC 0123456789 ()[]+-=/:;.,'\"",
-    };
-    for (int i = 0; i < 2; ++i)
-        texto((kAncho - ancho_texto(muestra[i])) / 2, 90 + 20 * i, muestra[i], 0xFFF8F8F8u, 0xFFD0D0E0u, 1, 0xFF101830u);
+    // Header band and the title.
+    rellenar(0, 14, kAncho - 1, 15, kLineaCabecera);
+    rellenar(0, 16, kAncho - 1, 51, kBandaCabecera);
+    rellenar(0, 52, kAncho - 1, 53, kLineaCabecera);
+    const std::string titulo = juego("KELVARO");
+    texto((kAncho - 2 * ancho_texto(titulo)) / 2, 20, titulo, kTitulo.arriba, kTitulo.abajo, 2, kTitulo.borde);
+
+    const bool mod_valido = mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size());
+    const Mod* detalle = pagina == 4 && mod_valido ? &mods[static_cast<std::size_t>(mod_detalle)] : nullptr;
+
+    // Page title.
+    const std::string* titulo_pagina = nullptr;
+    switch (pagina) {
+    case 1: titulo_pagina = &textos.boton_mods; break;
+    case 2: titulo_pagina = &textos.boton_opciones; break;
+    case 3: titulo_pagina = &textos.boton_controles; break;
+    case 4: titulo_pagina = detalle ? &detalle->nombre : nullptr; break;
+    case 5: titulo_pagina = &textos.jugar_red; break;
+    default: break;
+    }
+    if (titulo_pagina) {
+        const std::string t = juego(*titulo_pagina);
+        texto((kAncho - ancho_texto(t)) / 2, 58, t, kTituloPagina.arriba, kTituloPagina.abajo, 1,
+              kTituloPagina.borde);
+    }
+
+    if (detalle) dibujar_detalle(*detalle);
+
+    if (pagina == 1 && mods.empty()) {
+        const std::string t = juego(textos.sin_mods);
+        texto((kAncho - ancho_texto(t)) / 2, 80, t, kTextoLlano.arriba, kTextoLlano.abajo, 1, kTextoLlano.borde);
+    }
+
+    // Option rows.
+    const std::vector<std::string> filas = opciones_actuales();
+    const int n = static_cast<int>(filas.size());
+    for (int i = 0; i < n; ++i) {
+        const Rect r = rectangulo_fila(pagina, i, n);
+        if (r.y - 1 >= kAlto) continue;  // rows of very long lists fall below the frame
+        const int elegida = i == seleccion ? 1 : 0;
+        rellenar(r.x - 1, r.y - 1, r.x + r.w, r.y + r.h, kBordeFila[elegida]);
+        rellenar(r.x, r.y, r.x + r.w - 1, r.y + r.h / 2 - 1, kFilaArriba[elegida]);
+        rellenar(r.x, r.y + r.h / 2, r.x + r.w - 1, r.y + r.h - 1, kFilaAbajo[elegida]);
+        const std::string t = juego(filas[static_cast<std::size_t>(i)]);
+        texto(r.x + (r.w - ancho_texto(t)) / 2, r.y + 1 + (r.h - 12) / 2, t, kTextoFila.arriba, kTextoFila.abajo, 1,
+              kTextoFila.borde);
+    }
+
+    // Footer: a key capture's prompt, else a notice while it lasts, else the page's help.
+    const std::string* pie = nullptr;
+    if (capturando) {
+        pie = &textos.pulsa_tecla;
+    } else if (aviso_frames > 0) {
+        --aviso_frames;
+        pie = aviso.empty() ? &textos.guardado : &aviso;
+    } else if (pagina == 5) {
+        pie = editando_ip ? &textos.escribe_ip : &textos.ayuda_red;
+    } else if (pagina == 1 && !mods.empty()) {
+        pie = &textos.ayuda_mods;
+    } else if (pagina != 0) {
+        pie = &textos.cambios_al_jugar;
+    }
+    if (pie) {
+        rellenar(0, 209, kAncho - 1, kAlto - 1, kBandaPie);
+        const std::string t = juego(*pie);
+        texto((kAncho - ancho_texto(t)) / 2, 211, t, kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+    }
 }
 
 }  // namespace lanz

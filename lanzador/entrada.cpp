@@ -1,28 +1,100 @@
 #include "entrada.hpp"
 
+#include <string>
+
 namespace lanz {
 
-int pulsar_tecla(Lanzador& L, SDL_Scancode codigo) {
+namespace {
+
+constexpr std::size_t kLargoIp = 15;  // "255.255.255.255"
+
+// The character a key types into the peer address, or 0 for none.
+char caracter_ip(SDL_Scancode codigo) {
+    if (codigo >= SDL_SCANCODE_1 && codigo <= SDL_SCANCODE_9) return static_cast<char>('1' + (codigo - SDL_SCANCODE_1));
+    if (codigo >= SDL_SCANCODE_KP_1 && codigo <= SDL_SCANCODE_KP_9)
+        return static_cast<char>('1' + (codigo - SDL_SCANCODE_KP_1));
     switch (codigo) {
-        case SDL_SCANCODE_UP: return L.tecla(Tecla::Arriba);
-        case SDL_SCANCODE_DOWN: return L.tecla(Tecla::Abajo);
-        case SDL_SCANCODE_LEFT: return L.tecla(Tecla::Izquierda);
-        case SDL_SCANCODE_RIGHT: return L.tecla(Tecla::Derecha);
-        case SDL_SCANCODE_Z:
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_KP_ENTER: return L.tecla(Tecla::Aceptar);
-        case SDL_SCANCODE_X:
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_BACKSPACE: return L.tecla(Tecla::Volver);
-        case SDL_SCANCODE_I:
-        case SDL_SCANCODE_TAB: return L.tecla(Tecla::Info);
-        default: return kNada;
+    case SDL_SCANCODE_0:
+    case SDL_SCANCODE_KP_0: return '0';
+    case SDL_SCANCODE_PERIOD:
+    case SDL_SCANCODE_KP_PERIOD: return '.';
+    default: return 0;
     }
 }
 
-int pulsar_boton(Lanzador&, SDL_GamepadButton) { return kNada; }
+// Typing the peer address on the network page.
+int escribir_ip(Lanzador& L, SDL_Scancode codigo) {
+    switch (codigo) {
+    case SDL_SCANCODE_BACKSPACE:
+        if (!L.red_ip.empty()) L.red_ip.pop_back();
+        return kNada;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_KP_ENTER: return L.tecla(Tecla::Aceptar);  // on the address row: typing ends, and is saved
+    default:
+        // Arrows and letters do nothing while typing.
+        if (const char c = caracter_ip(codigo); c != 0 && L.red_ip.size() < kLargoIp) L.red_ip += c;
+        return kNada;
+    }
+}
 
-void girar_rueda(Lanzador&, float) {}
+}  // namespace
+
+int pulsar_tecla(Lanzador& L, SDL_Scancode codigo) {
+    if (L.capturando) {
+        // Every key but Escape becomes the control's key, I and Tab too.
+        if (codigo == SDL_SCANCODE_ESCAPE) {
+            L.tecla(Tecla::Volver);
+        } else {
+            const char* nombre = SDL_GetScancodeName(codigo);
+            L.capturar_tecla(nombre ? std::string(nombre) : std::string());
+        }
+        return kNada;
+    }
+    if (L.pagina == 5 && L.editando_ip) return escribir_ip(L, codigo);
+
+    switch (codigo) {
+    case SDL_SCANCODE_UP: return L.tecla(Tecla::Arriba);
+    case SDL_SCANCODE_DOWN: return L.tecla(Tecla::Abajo);
+    case SDL_SCANCODE_LEFT: return L.tecla(Tecla::Izquierda);
+    case SDL_SCANCODE_RIGHT: return L.tecla(Tecla::Derecha);
+    case SDL_SCANCODE_Z:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_KP_ENTER: return L.tecla(Tecla::Aceptar);
+    case SDL_SCANCODE_X:
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_BACKSPACE: return L.tecla(Tecla::Volver);
+    case SDL_SCANCODE_I:
+    case SDL_SCANCODE_TAB: return L.tecla(Tecla::Info);
+    default: return kNada;
+    }
+}
+
+int pulsar_boton(Lanzador& L, SDL_GamepadButton boton) {
+    if (L.capturando) {
+        // Only East acts: it cancels the capture.
+        if (boton == SDL_GAMEPAD_BUTTON_EAST) L.tecla(Tecla::Volver);
+        return kNada;
+    }
+    switch (boton) {
+    case SDL_GAMEPAD_BUTTON_SOUTH:
+    case SDL_GAMEPAD_BUTTON_START: return L.tecla(Tecla::Aceptar);
+    case SDL_GAMEPAD_BUTTON_EAST: return L.tecla(Tecla::Volver);
+    case SDL_GAMEPAD_BUTTON_NORTH:
+    case SDL_GAMEPAD_BUTTON_BACK: return L.tecla(Tecla::Info);
+    case SDL_GAMEPAD_BUTTON_DPAD_UP: return L.tecla(Tecla::Arriba);
+    case SDL_GAMEPAD_BUTTON_DPAD_DOWN: return L.tecla(Tecla::Abajo);
+    case SDL_GAMEPAD_BUTTON_DPAD_LEFT: return L.tecla(Tecla::Izquierda);
+    case SDL_GAMEPAD_BUTTON_DPAD_RIGHT: return L.tecla(Tecla::Derecha);
+    default: return kNada;
+    }
+}
+
+void girar_rueda(Lanzador& L, float vertical) {
+    if (L.pagina != 4) return;
+    if (vertical < 0) L.desplazar(+1);
+    else if (vertical > 0) L.desplazar(-1);
+}
 
 }  // namespace lanz

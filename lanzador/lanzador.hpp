@@ -30,6 +30,17 @@ inline constexpr int kSalir = 3;
 // active folder name per line in composition order.
 std::vector<std::string> leer_mods_cfg(std::string_view texto);
 
+// A row's inner rectangle; its one-pixel border lies just outside it.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool contiene(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Where row `i` of `n` rows of page `pagina` lies: drawn there, and hit there
+// by the mouse. Short lists are centred in one column, long ones fill two;
+// the mod detail page puts its buttons side by side under the panel.
+Rect rectangulo_fila(int pagina, int i, int n);
+
 struct Mod {
     std::string carpeta;  // folder name: the mod's identity in mods.cfg
     std::string nombre;
@@ -42,7 +53,7 @@ public:
     Lanzador();
 
     // Settings (stored in the data folder).
-    std::vector<std::uint32_t> pixeles;  // kAncho × kAlto, 0xAARRGGBB
+    std::vector<std::uint32_t> pixeles;  // kAncho × kAlto, 0xAARRGGBB; sized once, by the constructor
     std::filesystem::path dir_datos;
     std::filesystem::path dir_mods;
     std::string idioma = "en";
@@ -103,10 +114,15 @@ public:
     // led into it.
     void volver();
 
+    // Input: an abstract key, the mouse moved, left and right clicks at frame
+    // coordinates. All return action results; during a key capture only the
+    // cancel key acts, and the result is always 0.
     int tecla(Tecla t);
     void raton(int x, int y);
     int clic(int x, int y);
     int clic_derecho(int x, int y);
+    // Scrolls the mod description `lineas` lines, kept within 0 .. desplazamiento_max.
+    void desplazar(int lineas);
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
@@ -119,6 +135,14 @@ public:
 private:
     // The footer's "saved" notice, shown after every save.
     void avisar_guardado();
+    // The first row of the current page (n rows) whose inner rectangle holds (x, y), or -1.
+    int fila_en(int x, int y, int n) const;
+    // Fills the frame rectangle x0..x1, y0..y1 (inclusive), clipped to the frame.
+    void rellenar(int x0, int y0, int x1, int y1, std::uint32_t color);
+    // The mod detail page's panel: description, scroll marks and status.
+    void dibujar_detalle(const Mod& m);
+    // A description wrapped into lines that fit the detail panel.
+    std::vector<std::string> lineas_descripcion(const std::string& texto) const;
 };
 
 }  // namespace lanz

@@ -275,8 +275,7 @@ int Lanzador::tecla(Tecla t) {
 
     if (pagina == kDetalle && (t == Tecla::Arriba || t == Tecla::Abajo)) {
         // Up and down scroll the description; the buttons are reached with left and right.
-        const int d = desplazamiento + (t == Tecla::Arriba ? -1 : 1);
-        desplazamiento = d < 0 ? 0 : std::min(d, desplazamiento_max);
+        desplazar(t == Tecla::Arriba ? -1 : 1);
         return kNada;
     }
     switch (t) {
@@ -300,6 +299,41 @@ int Lanzador::tecla(Tecla t) {
         break;
     case Tecla::Info: break;
     }
+    return kNada;
+}
+
+void Lanzador::desplazar(int lineas) {
+    const int d = desplazamiento + lineas;
+    desplazamiento = d < 0 ? 0 : std::min(d, desplazamiento_max);
+}
+
+int Lanzador::fila_en(int x, int y, int n) const {
+    for (int i = 0; i < n; ++i)
+        if (rectangulo_fila(pagina, i, n).contiene(x, y)) return i;
+    return -1;
+}
+
+void Lanzador::raton(int x, int y) {
+    if (capturando) return;
+    // Off every row the last selection stays.
+    if (const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size())); i >= 0) seleccion = i;
+}
+
+int Lanzador::clic(int x, int y) {
+    if (capturando) return kNada;
+    const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size()));
+    if (i < 0) return kNada;
+    seleccion = i;
+    return aceptar();
+}
+
+int Lanzador::clic_derecho(int x, int y) {
+    // Only a mod row of the mods page answers: it opens the mod's detail page.
+    if (capturando || pagina != kMods) return kNada;
+    const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size()));
+    if (i < 0 || i >= static_cast<int>(mods.size())) return kNada;
+    seleccion = i;
+    aceptar();
     return kNada;
 }
 

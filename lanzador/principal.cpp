@@ -40,15 +40,23 @@ void sesion(Ventana& v, const Rutas& rutas, Lanzador& L, bool en_red) {
     SDL_FlushEvents(0, 0xFFFF);
 }
 
-// Converts a mouse event to frame coordinates, truncated toward zero.
-void coordenadas(SDL_Renderer* render, SDL_Event& e, float& x, float& y) {
+// A frame coordinate truncated toward zero. Far-off values (a window shrunk to
+// nothing can give huge or undefined ones) become a point off the frame
+// instead of an out-of-range conversion.
+int truncar(float v) {
+    if (!(v > -100000.0f && v < 100000.0f)) return -1;
+    return static_cast<int>(v);
+}
+
+// Converts a mouse event to frame coordinates.
+void coordenadas(SDL_Renderer* render, SDL_Event& e, int& x, int& y) {
     SDL_ConvertEventToRenderCoordinates(render, &e);
     if (e.type == SDL_EVENT_MOUSE_MOTION) {
-        x = e.motion.x;
-        y = e.motion.y;
+        x = truncar(e.motion.x);
+        y = truncar(e.motion.y);
     } else {
-        x = e.button.x;
-        y = e.button.y;
+        x = truncar(e.button.x);
+        y = truncar(e.button.y);
     }
 }
 
@@ -58,16 +66,16 @@ int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
         case SDL_EVENT_QUIT: sigue = false; return kNada;
         case SDL_EVENT_KEY_DOWN: return pulsar_tecla(L, e.key.scancode);
         case SDL_EVENT_MOUSE_MOTION: {
-            float x, y;
+            int x, y;
             coordenadas(v.render, e, x, y);
-            L.raton(static_cast<int>(x), static_cast<int>(y));
+            L.raton(x, y);
             return kNada;
         }
         case SDL_EVENT_MOUSE_BUTTON_DOWN: {
-            float x, y;
+            int x, y;
             coordenadas(v.render, e, x, y);
-            if (e.button.button == SDL_BUTTON_LEFT) return L.clic(static_cast<int>(x), static_cast<int>(y));
-            if (e.button.button == SDL_BUTTON_RIGHT) return L.clic_derecho(static_cast<int>(x), static_cast<int>(y));
+            if (e.button.button == SDL_BUTTON_LEFT) return L.clic(x, y);
+            if (e.button.button == SDL_BUTTON_RIGHT) return L.clic_derecho(x, y);
             return kNada;
         }
         case SDL_EVENT_MOUSE_WHEEL: girar_rueda(L, e.wheel.y); return kNada;

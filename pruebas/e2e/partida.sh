@@ -15,8 +15,11 @@ visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -
 iniciar_x
 iniciar_lanzador
 ventana=$(esperar_ventana)
-# Row 0 of the main page is Play. A window that has only just appeared may
-# not take focus or a key yet: try again while it stays on screen.
+# Row 0 of the main page is Play (frame y 84 to 101). The pointer selects the
+# row under it, and Xvfb starts it in the middle of the screen, over another
+# row: put it on Play. A window that has only just appeared may not take
+# focus or a key yet: try again while it stays on screen.
+xdotool mousemove --window "$ventana" 600 276
 for _ in 1 2 3; do
   for _ in $(seq 1 20); do
     xdotool windowfocus --sync "$ventana" 2>/dev/null && break

@@ -1,0 +1,168 @@
+// menu_png: draws one page of the launcher's menu, in a chosen state, into a
+// PNG file: the launcher's own drawing code, without a window. The README's
+// screenshots are made with it.
+//
+// Exit status: 0 done, 1 the work failed, 2 wrong command line.
+#include <png.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lanzador.hpp"
+
+namespace {
+
+constexpr const char* kUso =
+    "Usage:\n"
+    "  menu_png SALIDA.png [options]\n"
+    "Options (all optional; the menu starts as the launcher does):\n"
+    "  --rom IMAGEN.nds     cartridge image whose font draws the text (without it: no text)\n"
+    "  --datos CARPETA      settings files to read (never written); without it: the defaults\n"
+    "  --mods CARPETA       mod folders and mods.cfg\n"
+    "  --idiomas CARPETA    language folders\n"
+    "  --idioma CODIGO      interface language, instead of the settings' one\n"
+    "  --activo CARPETA     show that mod switched on (may be repeated)\n"
+    "  --pagina N           0 main, 1 mods, 2 options, 3 controls, 4 mod detail, 5 network\n"
+    "  --fila N             selected row\n"
+    "  --mod N              the mod the detail page shows (its row on the mods page)\n"
+    "  --desplazamiento N   first description line on the detail page\n"
+    "  --capturando N       waiting for the key of control N (controls page)\n"
+    "  --editando-ip        typing the peer address (network page)\n"
+    "  --aviso              the \"saved\" notice in the footer\n"
+    "  --escala N           each frame pixel as N x N image pixels, 1 to 8 (default 1)\n"
+    "The frame is 400 x 225; pixels that are not opaque are shown over black, as the\n"
+    "launcher's window shows them.\n";
+
+int uso(const std::string& problema) {
+    std::fprintf(stderr, "menu_png: %s\n%s", problema.c_str(), kUso);
+    return 2;
+}
+
+bool entero(std::string_view texto, int& valor) {
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return error == std::errc() && fin == texto.data() + texto.size();
+}
+
+// The frame as 8-bit RGB, every frame pixel an `escala` × `escala` block.
+std::vector<png_byte> rgb(const std::vector<std::uint32_t>& pixeles, int escala) {
+    const int ancho = lanz::kAncho * escala;
+    std::vector<png_byte> r(static_cast<std::size_t>(ancho) * lanz::kAlto * escala * 3);
+    for (int y = 0; y < lanz::kAlto * escala; ++y) {
+        for (int x = 0; x < ancho; ++x) {
+            const std::uint32_t p = pixeles[static_cast<std::size_t>(y / escala) * lanz::kAncho + x / escala];
+            const std::uint32_t a = p >> 24;
+            png_byte* destino = &r[(static_cast<std::size_t>(y) * ancho + x) * 3];
+            for (int c = 0; c < 3; ++c)
+                destino[c] = static_cast<png_byte>(((p >> (16 - 8 * c)) & 0xFF) * a / 255);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    if (argc < 2 || argv[1][0] == '-') return uso("no output file");
+    const std::string salida = argv[1];
+
+    std::string rom_ruta, datos, mods, idiomas, idioma;
+    std::vector<std::string> activos;
+    int pagina = 0, fila = 0, mod = 0, desplazamiento = 0, capturando = -1, escala = 1;
+    bool editando_ip = false, aviso = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view op = argv[i];
+        if (op == "--editando-ip") {
+            editando_ip = true;
+            continue;
+        }
+        if (op == "--aviso") {
+            aviso = true;
+            continue;
+        }
+        if (i + 1 >= argc) return uso(std::string(op) + ": a value is missing");
+        const char* valor = argv[++i];
+        struct Numero {
+            const char* nombre;
+            int* destino;
+        };
+        const Numero numeros[] = {{"--pagina", &pagina},   {"--fila", &fila},
+                                  {"--mod", &mod},         {"--desplazamiento", &desplazamiento},
+                                  {"--capturando", &capturando}, {"--escala", &escala}};
+        bool hecho = false;
+        for (const Numero& n : numeros) {
+            if (op != n.nombre) continue;
+            if (!entero(valor, *n.destino)) return uso(std::string(op) + ": not a number: " + valor);
+            hecho = true;
+        }
+        if (hecho) continue;
+        if (op == "--rom") rom_ruta = valor;
+        else if (op == "--datos") datos = valor;
+        else if (op == "--mods") mods = valor;
+        else if (op == "--idiomas") idiomas = valor;
+        else if (op == "--idioma") idioma = valor;
+        else if (op == "--activo") activos.emplace_back(valor);
+        else return uso("unknown option " + std::string(op));
+    }
+    if (pagina < 0 || pagina > 5) return uso("--pagina must be 0 to 5");
+    if (escala < 1 || escala > 8) return uso("--escala must be 1 to 8");
+
+    lanz::Rom rom;
+    if (!rom_ruta.empty() && !rom.abrir(rom_ruta)) {
+        std::fprintf(stderr, "menu_png: cannot read the cartridge image %s\n", rom_ruta.c_str());
+        return 1;
+    }
+    static lanz::Lanzador L;
+    // A folder not given reads as empty: the output file's path stands in for
+    // it, since nothing can lie inside a file.
+    L.dir_datos = datos.empty() ? salida : datos;
+    L.dir_mods = mods.empty() ? salida : mods;
+    L.dir_idiomas = idiomas.empty() ? salida : idiomas;
+    L.iniciar(rom);
+    if (!rom_ruta.empty() && !L.fuente.utilizable())
+        std::fprintf(stderr, "menu_png: %s has no usable menu font; drawing without text\n", rom_ruta.c_str());
+    if (!idioma.empty()) {
+        L.idioma = idioma;
+        L.textos = lanz::textos_para(idioma);
+        L.cargar_mods();
+    }
+    for (const std::string& carpeta : activos) {
+        bool hallado = false;
+        for (lanz::Mod& m : L.mods) {
+            if (m.carpeta == carpeta) m.activo = hallado = true;
+        }
+        if (!hallado) {
+            std::fprintf(stderr, "menu_png: no mod folder %s\n", carpeta.c_str());
+            return 1;
+        }
+    }
+    L.pagina = pagina;
+    L.seleccion = fila;
+    L.mod_detalle = mod;
+    L.desplazamiento = desplazamiento;
+    L.capturando = capturando >= 0;
+    L.tecla_captura = capturando;
+    L.editando_ip = editando_ip;
+    L.aviso_frames = aviso ? 90 : 0;
+    L.dibujar();
+
+    const std::vector<png_byte> imagen = rgb(L.pixeles, escala);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(lanz::kAncho * escala);
+    png.height = static_cast<png_uint_32>(lanz::kAlto * escala);
+    png.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png, salida.c_str(), 0, imagen.data(), 0, nullptr)) {
+        std::fprintf(stderr, "menu_png: cannot write %s: %s\n", salida.c_str(), png.message);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The menu as a person uses it: clicks and key presses in the launcher's
+# window change the settings files on disk as the menu says. The frame
+# (400 x 225) fills the 1200 x 675 window three times larger, so frame point
+# (x, y) is window point (3x + 1, 3y + 1).
+#
+# Usage: menu.sh INSTALACION [CAPTURA.png]
+# The last screen (a mod's detail page) is kept in CAPTURA.png for review
+# (default: menu.png in the current folder).
+source "$(dirname "$0")/comun.sh" "$1"
+captura="${2:-$PWD/menu.png}"
+copiar_instalacion
+cfg="$INST/datos/lanzador.cfg"
+mods_cfg="$INST/mods/mods.cfg"
+rm -f "$cfg" "$mods_cfg"
+
+iniciar_x
+iniciar_lanzador
+ventana=$(esperar_ventana)
+
+raton() { xdotool mousemove --window "$ventana" $((3 * $1 + 1)) $((3 * $2 + 1)); }
+clic() { raton "$1" "$2"; sleep 0.1; xdotool click "${3:-1}"; sleep 0.2; }
+teclas() { xdotool key --delay 80 "$@"; sleep 0.2; }
+
+# Waits up to `segundos` for `archivo` to hold exactly the lines given.
+tiene() {
+  local archivo="$1" segundos="$2"
+  shift 2
+  for _ in $(seq 1 $((segundos * 10))); do
+    if [ -f "$archivo" ] && [ "$(grep -v '^#' "$archivo" | tr -d '\r')" = "$(printf '%s\n' "$@")" ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A window that has only just appeared may not take the focus at once.
+for _ in $(seq 1 20); do
+  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
+  sleep 0.1
+done
+
+# Main page, row 3 (Options): the options page has ten rows in two columns;
+# VSync is row 7, the third of the right column (x 208 to 387, y 102 to 115).
+clic 200 160
+raton 300 108
+# Return switches VSync on: lanzador.cfg is rewritten at once. (A key sent
+# before the window has the focus is lost: press again while nothing changed.)
+for _ in 1 2 3; do
+  teclas Return
+  grep -qxF 'vsync=1' "$cfg" 2>/dev/null && break
+  sleep 1
+  grep -qxF 'vsync=1' "$cfg" 2>/dev/null && break
+  xdotool windowfocus --sync "$ventana" 2>/dev/null || true
+done
+grep -qxF 'vsync=1' "$cfg" || falla "VSync on did not write vsync=1: $(cat "$cfg" 2>/dev/null)"
+teclas Right
+grep -qxF 'vsync=0' "$cfg" || falla "VSync off again did not write vsync=0"
+teclas Right
+grep -qxF 'vsync=1' "$cfg" || falla "VSync on again did not write vsync=1"
+
+# Escape goes back to the main page; Mods is row 2 there (y 130 to 147). The
+# mods page lists the three demo mods and Back (rows at y 95, 123, 151, 179).
+teclas Escape
+clic 200 138
+clic 200 105                 # the first mod: its detail page
+clic 119 188                 # Turn on, the left button under the panel
+tiene "$mods_cfg" 5 entrenador_secreto || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
+clic 119 188                 # Turn off
+tiene "$mods_cfg" 5 || falla "switching the mod off did not empty mods.cfg: $(cat "$mods_cfg")"
+clic 119 188
+
+# Back to the list with Escape; a right click on the third mod opens its page,
+# whose Turn on row is selected: Return switches it on, Down scrolls.
+teclas Escape
+clic 200 160 3
+teclas Return Down Down
+tiene "$mods_cfg" 5 entrenador_secreto uniformes_clasicos ||
+  falla "a second mod did not join mods.cfg: $(cat "$mods_cfg")"
+
+# The detail page is on screen: the panel's orange border at frame x 15.
+sleep 0.3
+import -window "$ventana" "$captura"
+borde=$(convert "$captura" -format '%[hex:p{46,301}]' info:)
+[ "${borde:0:6}" = F89838 ] || falla "no detail panel on screen (pixel $borde); see $captura"
+echo "screenshot: $captura"
+
+kill -TERM "$lanzador_pid"
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"
+echo "ok"

@@ -1,0 +1,335 @@
+// The input mapping as the main loop uses it: SDL scancodes, gamepad buttons,
+// the wheel and the mouse in frame coordinates. SDL is not initialised:
+// SDL_GetScancodeName needs no video subsystem.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cfg.hpp"
+#include "entrada.hpp"
+#include "instalacion.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using lanz::Lanzador;
+using prueba::Instalacion;
+
+// A started launcher with two mods, "a" and "b", both switched off.
+struct Menu {
+    Instalacion in;
+    std::unique_ptr<Lanzador> L;
+
+    Menu() {
+        fs::create_directories(in.dir / "mods" / "a");
+        fs::create_directories(in.dir / "mods" / "b");
+        L = in.iniciado();
+        L->aviso_frames = 0;
+    }
+    void ir(int pagina, int fila) {
+        L->pagina = pagina;
+        L->seleccion = fila;
+    }
+    bool guardado() const { return fs::exists(in.dir / "datos" / "lanzador.cfg"); }
+    std::string ajuste(const char* archivo, const char* clave) const {
+        const lanz::Cfg c = lanz::leer_cfg(in.dir / "datos" / archivo);
+        const auto it = c.find(clave);
+        return it == c.end() ? "(none)" : it->second;
+    }
+};
+
+TEST(Entrada, EscapeEnCadaPaginaYModo) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Menu&)> preparar;
+        int resultado, pagina, seleccion;
+        bool guarda;
+    };
+    const Caso casos[] = {
+        {"main quits", [](Menu& m) { m.ir(0, 2); }, 3, 0, 2, false},
+        {"mods", [](Menu& m) { m.ir(1, 1); }, 0, 0, 2, false},
+        {"options", [](Menu& m) { m.ir(2, 5); }, 0, 0, 3, false},
+        {"controls", [](Menu& m) { m.ir(3, 4); }, 0, 2, 8, false},
+        {"mod detail",
+         [](Menu& m) {
+             m.ir(4, 0);
+             m.L->mod_detalle = 1;
+         },
+         0, 1, 1, false},
+        {"network", [](Menu& m) { m.ir(5, 3); }, 0, 0, 1, false},
+        {"typing the address ends it and saves",
+         [](Menu& m) {
+             m.ir(5, 1);
+             m.L->editando_ip = true;
+         },
+         0, 5, 1, true},
+        {"capturing a key cancels it",
+         [](Menu& m) {
+             m.ir(3, 2);
+             m.L->capturando = true;
+             m.L->tecla_captura = 2;
+         },
+         0, 3, 2, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Menu m;
+        c.preparar(m);
+        const auto controles = m.L->controles;
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, SDL_SCANCODE_ESCAPE), c.resultado);
+        EXPECT_EQ(m.L->pagina, c.pagina);
+        EXPECT_EQ(m.L->seleccion, c.seleccion);
+        EXPECT_FALSE(m.L->editando_ip);
+        EXPECT_FALSE(m.L->capturando);
+        EXPECT_EQ(m.L->controles, controles);
+        EXPECT_EQ(m.guardado(), c.guarda);
+    }
+}
+
+TEST(Entrada, ArribaYAbajoDanLaVuelta) {
+    struct Caso {
+        int pagina, ultima;
+    };
+    for (const Caso c : {Caso{0, 4}, Caso{1, 2}, Caso{2, 9}, Caso{3, 13}, Caso{5, 4}}) {
+        SCOPED_TRACE(c.pagina);
+        Menu m;
+        m.ir(c.pagina, 0);
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, SDL_SCANCODE_UP), 0);
+        EXPECT_EQ(m.L->seleccion, c.ultima);
+        EXPECT_EQ(lanz::pulsar_boton(*m.L, SDL_GAMEPAD_BUTTON_DPAD_DOWN), 0);
+        EXPECT_EQ(m.L->seleccion, 0);
+        m.L->seleccion = c.ultima;
+        lanz::pulsar_tecla(*m.L, SDL_SCANCODE_DOWN);
+        EXPECT_EQ(m.L->seleccion, 0);
+    }
+}
+
+TEST(Entrada, IzquierdaYDerechaEnElDetalleSoloMuevenEntreBotones) {
+    Menu m;
+    m.ir(4, 0);
+    m.L->mod_detalle = 0;
+    for (SDL_Scancode t : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT}) {
+        const int antes = m.L->seleccion;
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, t), 0);
+        EXPECT_EQ(m.L->seleccion, 1 - antes);
+    }
+    EXPECT_FALSE(m.L->mods[0].activo);
+    EXPECT_EQ(m.L->pagina, 4);
+    EXPECT_FALSE(fs::exists(m.in.dir / "mods" / "mods.cfg"));
+}
+
+TEST(Entrada, CapturaDeTeclas) {
+    struct Caso {
+        const char* nombre;
+        std::function<int(Lanzador&)> entrada;
+        std::string tecla;  // entry 2 of the controls afterwards; empty: unchanged
+        bool sigue_capturando;
+    };
+    const Caso casos[] = {
+        {"I is captured, not the info key", [](Lanzador& L) { return lanz::pulsar_tecla(L, SDL_SCANCODE_I); }, "I",
+         false},
+        {"Return is captured, not accepted",
+         [](Lanzador& L) { return lanz::pulsar_tecla(L, SDL_SCANCODE_RETURN); }, "Return", false},
+        {"keypad key", [](Lanzador& L) { return lanz::pulsar_tecla(L, SDL_SCANCODE_KP_6); }, "Keypad 6", false},
+        {"a key without a name ends the capture",
+         [](Lanzador& L) { return lanz::pulsar_tecla(L, SDL_SCANCODE_UNKNOWN); }, "", false},
+        {"gamepad East cancels",
+         [](Lanzador& L) { return lanz::pulsar_boton(L, SDL_GAMEPAD_BUTTON_EAST); }, "", false},
+        {"gamepad South does nothing",
+         [](Lanzador& L) { return lanz::pulsar_boton(L, SDL_GAMEPAD_BUTTON_SOUTH); }, "", true},
+        {"gamepad Start does nothing",
+         [](Lanzador& L) { return lanz::pulsar_boton(L, SDL_GAMEPAD_BUTTON_START); }, "", true},
+        {"mouse click does nothing", [](Lanzador& L) { return L.clic(120, 80); }, "", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Menu m;
+        m.ir(3, 2);
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, SDL_SCANCODE_RETURN), 0);  // accept the row: capture starts
+        ASSERT_TRUE(m.L->capturando);
+        const std::string antes = m.L->controles[2];
+        EXPECT_EQ(c.entrada(*m.L), 0);
+        EXPECT_EQ(m.L->capturando, c.sigue_capturando);
+        EXPECT_EQ(m.L->pagina, 3);
+        EXPECT_EQ(m.L->seleccion, 2);
+        EXPECT_EQ(m.L->controles[2], c.tecla.empty() ? antes : c.tecla);
+        // A captured key is on disk at once.
+        EXPECT_EQ(m.ajuste("controles.cfg", "SELECT"), c.tecla.empty() ? "(none)" : c.tecla);
+    }
+}
+
+TEST(Entrada, EscribirLaDireccion) {
+    struct Caso {
+        const char* nombre;
+        std::string antes;
+        std::vector<SDL_Scancode> teclas;
+        std::string despues;
+    };
+    const Caso casos[] = {
+        {"digits and dot", "",
+         {SDL_SCANCODE_1, SDL_SCANCODE_9, SDL_SCANCODE_2, SDL_SCANCODE_PERIOD, SDL_SCANCODE_0, SDL_SCANCODE_5},
+         "192.05"},
+        {"keypad", "", {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_PERIOD}, "190."},
+        {"up to 15 characters", "255.255.255.25", {SDL_SCANCODE_5, SDL_SCANCODE_5, SDL_SCANCODE_KP_PERIOD},
+         "255.255.255.255"},
+        {"backspace", "10.0", {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_7}, "107"},
+        {"backspace on nothing", "", {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_3}, "3"},
+        {"letters, arrows and the info key type nothing", "1",
+         {SDL_SCANCODE_A, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_I, SDL_SCANCODE_SPACE,
+          SDL_SCANCODE_Z, SDL_SCANCODE_X},
+         "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Menu m;
+        m.ir(5, 1);
+        m.L->red_ip = c.antes;
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, SDL_SCANCODE_KP_ENTER), 0);
+        ASSERT_TRUE(m.L->editando_ip);
+        for (SDL_Scancode t : c.teclas) EXPECT_EQ(lanz::pulsar_tecla(*m.L, t), 0);
+        EXPECT_EQ(m.L->red_ip, c.despues);
+        EXPECT_EQ(m.L->seleccion, 1);
+        EXPECT_TRUE(m.L->editando_ip);
+        EXPECT_FALSE(m.guardado());
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, SDL_SCANCODE_RETURN), 0);
+        EXPECT_FALSE(m.L->editando_ip);
+        EXPECT_EQ(m.ajuste("lanzador.cfg", "red_ip"), c.despues);
+    }
+}
+
+TEST(Entrada, MandoFueraDeCaptura) {
+    struct Caso {
+        SDL_GamepadButton boton;
+        int pagina, seleccion;  // before
+        int resultado, pagina_despues, seleccion_despues;
+    };
+    const Caso casos[] = {
+        {SDL_GAMEPAD_BUTTON_SOUTH, 0, 0, 1, 0, 0},   // play
+        {SDL_GAMEPAD_BUTTON_START, 0, 4, 3, 0, 4},   // quit
+        {SDL_GAMEPAD_BUTTON_EAST, 2, 4, 0, 0, 3},    // back
+        {SDL_GAMEPAD_BUTTON_NORTH, 1, 1, 0, 4, 0},   // the mod's detail page
+        {SDL_GAMEPAD_BUTTON_BACK, 1, 0, 0, 4, 0},
+        {SDL_GAMEPAD_BUTTON_NORTH, 1, 2, 0, 1, 2},   // Back row: no detail page
+        {SDL_GAMEPAD_BUTTON_DPAD_UP, 0, 1, 0, 0, 0},
+        {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, 3, 1, 0, 3, 1},  // controls: no values to change
+        {SDL_GAMEPAD_BUTTON_WEST, 0, 0, 0, 0, 0},
+        {SDL_GAMEPAD_BUTTON_DPAD_DOWN, 5, 1, 0, 5, 2},  // typing does not hold the gamepad
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.boton) + " on page " + std::to_string(c.pagina));
+        Menu m;
+        m.ir(c.pagina, c.seleccion);
+        m.L->editando_ip = c.pagina == 5;
+        EXPECT_EQ(lanz::pulsar_boton(*m.L, c.boton), c.resultado);
+        EXPECT_EQ(m.L->pagina, c.pagina_despues);
+        EXPECT_EQ(m.L->seleccion, c.seleccion_despues);
+    }
+}
+
+TEST(Entrada, TeclasDeNavegacion) {
+    struct Caso {
+        SDL_Scancode tecla;
+        int pagina, seleccion;
+        int resultado, pagina_despues, seleccion_despues;
+    };
+    const Caso casos[] = {
+        {SDL_SCANCODE_Z, 0, 0, 1, 0, 0},          {SDL_SCANCODE_SPACE, 0, 4, 3, 0, 4},
+        {SDL_SCANCODE_RETURN, 0, 3, 0, 2, 0},     {SDL_SCANCODE_X, 5, 2, 0, 0, 1},
+        {SDL_SCANCODE_BACKSPACE, 3, 0, 0, 2, 8},  {SDL_SCANCODE_TAB, 1, 0, 0, 4, 0},
+        {SDL_SCANCODE_I, 0, 2, 0, 0, 2},          {SDL_SCANCODE_F1, 0, 2, 0, 0, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tecla) + " on page " + std::to_string(c.pagina));
+        Menu m;
+        m.ir(c.pagina, c.seleccion);
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, c.tecla), c.resultado);
+        EXPECT_EQ(m.L->pagina, c.pagina_despues);
+        EXPECT_EQ(m.L->seleccion, c.seleccion_despues);
+    }
+}
+
+TEST(Entrada, RatonPorLosRectangulosDeFila) {
+    // The mods page with two mods and Back: rows 22 high at y 109, 137 and 165, x 115 to 284.
+    Menu m;
+    m.ir(1, 0);
+    m.L->raton(115, 137);
+    EXPECT_EQ(m.L->seleccion, 1);
+    m.L->raton(284, 186);
+    EXPECT_EQ(m.L->seleccion, 2);
+    m.L->raton(285, 186);  // the border and beyond: the selection stays
+    m.L->raton(200, 136);
+    m.L->raton(-5, -5);
+    EXPECT_EQ(m.L->seleccion, 2);
+    m.L->capturando = true;  // ignored during a capture
+    m.L->raton(200, 110);
+    EXPECT_EQ(m.L->seleccion, 2);
+    m.L->capturando = false;
+
+    EXPECT_EQ(m.L->clic(200, 108), 0);  // border: nothing
+    EXPECT_EQ(m.L->pagina, 1);
+    EXPECT_EQ(m.L->clic(200, 170), 0);  // Back
+    EXPECT_EQ(m.L->pagina, 0);
+    EXPECT_EQ(m.L->seleccion, 2);
+    EXPECT_EQ(m.L->clic(200, 90), 1);   // Play: row 0 at y 84
+    EXPECT_EQ(m.L->seleccion, 0);
+}
+
+TEST(Entrada, ClicDerechoSoloEnFilasDeMods) {
+    struct Caso {
+        const char* nombre;
+        int pagina, x, y;
+        int pagina_despues, mod_detalle;
+    };
+    const Caso casos[] = {
+        {"second mod", 1, 200, 140, 4, 1},
+        {"Back row", 1, 200, 170, 1, -1},
+        {"between rows", 1, 200, 134, 1, -1},
+        {"main page", 0, 200, 140, 0, -1},
+        {"options page", 2, 20, 75, 2, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Menu m;
+        m.ir(c.pagina, 0);
+        m.L->mod_detalle = -1;
+        EXPECT_EQ(m.L->clic_derecho(c.x, c.y), 0);
+        EXPECT_EQ(m.L->pagina, c.pagina_despues);
+        EXPECT_EQ(m.L->mod_detalle, c.mod_detalle);
+        EXPECT_EQ(m.L->seleccion, 0);
+    }
+    Menu m;
+    m.ir(1, 0);
+    m.L->capturando = true;
+    EXPECT_EQ(m.L->clic_derecho(200, 140), 0);
+    EXPECT_EQ(m.L->pagina, 1);
+}
+
+TEST(Entrada, RuedaSujetaAlosExtremos) {
+    Menu m;
+    m.ir(4, 0);
+    m.L->mod_detalle = 0;
+    m.L->desplazamiento_max = 2;
+    const struct {
+        float vertical;
+        int desplazamiento;
+    } pasos[] = {{1.0f, 0}, {-1.0f, 1}, {-0.5f, 2}, {-3.0f, 2}, {0.0f, 2}, {2.0f, 1}, {1.0f, 0}, {1.0f, 0}};
+    for (const auto& p : pasos) {
+        lanz::girar_rueda(*m.L, p.vertical);
+        EXPECT_EQ(m.L->desplazamiento, p.desplazamiento) << p.vertical;
+    }
+    // Up and down keys scroll the same way on the detail page.
+    lanz::pulsar_tecla(*m.L, SDL_SCANCODE_UP);
+    EXPECT_EQ(m.L->desplazamiento, 0);
+    for (int i = 0; i < 4; ++i) lanz::pulsar_tecla(*m.L, SDL_SCANCODE_DOWN);
+    EXPECT_EQ(m.L->desplazamiento, 2);
+    EXPECT_EQ(m.L->seleccion, 0);
+
+    m.ir(1, 0);  // elsewhere the wheel does nothing
+    m.L->desplazamiento = 0;
+    lanz::girar_rueda(*m.L, -1.0f);
+    EXPECT_EQ(m.L->desplazamiento, 0);
+    EXPECT_EQ(m.L->seleccion, 0);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# menu_png as a README author uses it: a page of the menu as a PNG file.
+set -euo pipefail
+herramienta="$1"
+trabajo=$(mktemp -d "${TMPDIR:-/tmp}/kv_menu_png.XXXXXX")
+trap 'rm -rf "$trabajo"' EXIT
+falla() { echo "FALLO: $*" >&2; exit 1; }
+estado() { local s=0; "$herramienta" "$@" >/dev/null 2>&1 || s=$?; echo "$s"; }
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+[ "$(estado --help)" = 0 ] || falla "--help"
+[ "$(estado)" = 2 ] || falla "no output file accepted"
+[ "$(estado "$trabajo/a.png" --pagina 6)" = 2 ] || falla "page 6 accepted"
+[ "$(estado "$trabajo/a.png" --fila uno)" = 2 ] || falla "a row that is not a number accepted"
+[ "$(estado "$trabajo/a.png" --rom "$trabajo/no_existe.nds")" = 1 ] || falla "a missing image accepted"
+[ "$(estado "$trabajo/a.png" --activo no_existe)" = 1 ] || falla "a missing mod folder accepted"
+[ ! -e "$trabajo/a.png" ] || falla "a failed run left an image"
+
+# Without a font: the header line, and on the options page the footer band
+# (0xC0101830), which the window shows over black: 0x0C1224.
+"$herramienta" "$trabajo/opciones.png" --pagina 2 --escala 2
+[ "$(identify -format '%wx%h' "$trabajo/opciones.png")" = 800x450 ] || falla "not 800 x 450"
+[ "$(pixel "$trabajo/opciones.png" 0 28)" = F89838 ] || falla "no header line"
+[ "$(pixel "$trabajo/opciones.png" 799 449)" = 0C1224 ] || falla "no footer band"
+"$herramienta" "$trabajo/principal.png"
+[ "$(identify -format '%wx%h' "$trabajo/principal.png")" = 400x225 ] || falla "not 400 x 225"
+[ "$(pixel "$trabajo/principal.png" 0 224)" = 254480 ] || falla "a footer band on the main page"
+echo ok
