@@ -6,6 +6,11 @@ function(kv_avisos objetivo)
     target_compile_options(${objetivo} PRIVATE /W4)
   else()
     target_compile_options(${objetivo} PRIVATE -Wall -Wextra)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # GCC 12 reports std::string appends at -O2 and above as overlapping
+      # copies (GCC bug 105329): a false positive, not our code.
+      target_compile_options(${objetivo} PRIVATE -Wno-restrict)
+    endif()
     if(KV_AVISOS_ERRORES)
       target_compile_options(${objetivo} PRIVATE -Werror)
     endif()
