@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Windows launcher under Wine, as a player would start it:
+#  - with SDL's offscreen video driver it gets through start-up (data folder
+#    made, window and renderer created: a failure there would end it at once
+#    with status 1) and keeps running its loop;
+#  - with Wine's own display driver on a virtual X server its window shows,
+#    and clicking "Quit" ends it with status 0;
+#  - when SDL cannot start it ends with status 1.
+# Wine cannot show whether a console window would appear on Windows.
+source "$(dirname "$0")/../e2e/comun.sh" "$1"
+
+iniciar_lanzador() {
+  wine "$INST/lanzador.exe" >"$trabajo/lanzador.log" 2>&1 &
+  lanzador_pid=$!
+}
+
+# 1. offscreen
+copiar_instalacion
+rm -rf "$INST/datos"
+SDL_VIDEO_DRIVER=offscreen iniciar_lanzador
+for _ in $(seq 1 100); do [ -d "$INST/datos" ] && break; sleep 0.2; done
+[ -d "$INST/datos" ] || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
+sleep 3
+kill -0 "$lanzador_pid" 2>/dev/null || { esperar_fin; falla "offscreen: the launcher ended with status $ESTADO"; }
+kill -KILL "$lanzador_pid"
+wait "$lanzador_pid" 2>/dev/null || true
+lanzador_pid=""
+
+# 2. a window under Wine; "Quit" is the main page's last row (frame 3x).
+iniciar_x
+iniciar_lanzador
+ventana=""
+for _ in $(seq 1 150); do
+  ventana=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+  [ -n "$ventana" ] && break
+  kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended before showing its window: $(cat "$trabajo/lanzador.log")"
+  sleep 0.2
+done
+[ -n "$ventana" ] || falla "no launcher window under Wine after 30 s"
+for _ in $(seq 1 10); do
+  xdotool mousemove --window "$ventana" 600 555 sleep 0.3 click 1
+  sleep 1
+  kill -0 "$lanzador_pid" 2>/dev/null || break
+done
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
+
+# 3. SDL cannot start
+SDL_VIDEO_DRIVER=no_existe iniciar_lanzador
+esperar_fin
+[ "$ESTADO" = 1 ] || falla "exit status $ESTADO with no usable video driver, expected 1"
+echo "ok"
