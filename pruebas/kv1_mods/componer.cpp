@@ -11,7 +11,7 @@
 #include "constructor_nds.hpp"
 #include "entorno.hpp"
 #include "estado.hpp"
-#include "paquete_prueba.hpp"
+#include "constructor_paquete.hpp"
 #include "rom.hpp"
 #include "runner_prueba.hpp"
 
@@ -28,17 +28,6 @@ constexpr const char* kUnitno = "/data_qx/logic/en/unitno.dat";
 kv::Bytes bytes(const std::string& s) { return kv::Bytes(s.begin(), s.end()); }
 std::string texto(const kv::Bytes& b) { return std::string(b.begin(), b.end()); }
 
-// A package of `n` pieces of 8 bytes, numbered 1 to n, each filled with its
-// number.
-std::pair<kv::Bytes, kv::Bytes> paquete(std::uint32_t n) {
-    std::vector<prueba::EntradaPaquete> entradas;
-    kv::Bytes cuerpo;
-    for (std::uint32_t i = 1; i <= n; ++i) {
-        entradas.push_back({i, static_cast<std::uint32_t>(cuerpo.size()), 8});
-        cuerpo.insert(cuerpo.end(), 8, static_cast<std::uint8_t>(i));
-    }
-    return {prueba::cabecera_paquete(entradas, 8), cuerpo};
-}
 
 std::vector<kv::constructor::ArchivoNds> archivos_del_juego() {
     std::vector<kv::constructor::ArchivoNds> a{
@@ -48,9 +37,10 @@ std::vector<kv::constructor::ArchivoNds> archivos_del_juego() {
         {"/data_qx/font/FONT12T.NFTR", bytes("fuente")},
     };
     for (const std::string p : {"/data_qx/script/eve", "/data_qx/script/act", "/data_qx/script/en/evet"}) {
-        auto [h, b] = paquete(3);
-        a.push_back({p + ".pkh", h});
-        a.push_back({p + ".pkb", b});
+        // Three pieces of 8 bytes, each filled with its number.
+        const auto pk = kv::constructor::construir_paquete({{1, kv::Bytes(8, 1)}, {2, kv::Bytes(8, 2)}, {3, kv::Bytes(8, 3)}});
+        a.push_back({p + ".pkh", pk.cabecera});
+        a.push_back({p + ".pkb", pk.cuerpo});
     }
     return a;
 }
