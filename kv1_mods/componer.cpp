@@ -32,6 +32,7 @@
 #include <system_error>
 
 #include "estado.hpp"
+#include "lineas.hpp"
 #include "lista_mods.hpp"
 #include "paquetes.hpp"
 #include "trucos.hpp"
@@ -51,23 +52,6 @@ constexpr int kMaxProfundidad = 32;
 constexpr const char* kAvisoPieza = "[mods] aviso: '%s' y '%s' cambian la misma pieza (%s); gana '%s'";
 
 std::uint64_t redondear(std::uint64_t x) { return (x + kSector - 1) / kSector * kSector; }
-
-std::string_view como_texto(kv::Vista v) { return {reinterpret_cast<const char*>(v.data()), v.size()}; }
-
-// The lines of a text split at line feeds, each with trailing blanks and
-// carriage returns cut.
-template <class F>
-void por_lineas(kv::Vista texto, F&& hacer) {
-    std::string_view resto = como_texto(texto);
-    while (!resto.empty()) {
-        const std::size_t salto = resto.find('\n');
-        std::string_view linea = resto.substr(0, salto);
-        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
-        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\t' || linea.back() == '\r'))
-            linea.remove_suffix(1);
-        hacer(linea);
-    }
-}
 
 // An unsigned number as the C library reads one, kept at the largest u32
 // when it does not fit.

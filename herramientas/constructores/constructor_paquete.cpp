@@ -6,8 +6,8 @@ namespace kv::constructor {
 
 PaqueteNds construir_paquete(const std::map<std::uint32_t, Bytes>& piezas) {
     PaqueteNds p;
-    p.cabecera = {'P', 'a', 'c', 'k', 'N', 'u', 'm'};
-    p.cabecera.resize(48, 0);
+    p.cabecera.assign(48, 0);
+    std::copy_n("PackNum", 7, p.cabecera.begin());
     std::uint32_t mayor = 0;
     for (const auto& [numero, bytes] : piezas) {
         p.cuerpo.resize((p.cuerpo.size() + 15) / 16 * 16, 0);

@@ -145,14 +145,11 @@ void reiniciar(const Opciones& o, const char* programa) {
 }
 
 // The library as the runner holds it: every export bound by name.
+#define KV_CAMPO(nombre, tipo) tipo nombre = nullptr;
 struct Mods {
-    kv1_mods_componer_v1_t componer = nullptr;
-    kv1_mods_fotograma_v1_t fotograma = nullptr;
-    kv1_mods_trucos_v1_t trucos = nullptr;
-    kv1_mods_lista_v1_t lista = nullptr;
-    kv1_mods_guardar_v1_t guardar = nullptr;
-    kv1_pk_combinar_t pk_combinar = nullptr;
+    KV1_MODS_EXPORTACIONES(KV_CAMPO)
 };
+#undef KV_CAMPO
 
 template <typename F>
 bool enlazar(void* biblioteca, const char* nombre, F& destino, std::string& faltan) {
@@ -173,12 +170,10 @@ std::optional<Mods> cargar_mods() {
     }
     Mods m;
     std::string faltan;
-    bool completa = enlazar(b, "kv1_mods_componer_v1", m.componer, faltan);
-    completa &= enlazar(b, "kv1_mods_fotograma_v1", m.fotograma, faltan);
-    completa &= enlazar(b, "kv1_mods_trucos_v1", m.trucos, faltan);
-    completa &= enlazar(b, "kv1_mods_lista_v1", m.lista, faltan);
-    completa &= enlazar(b, "kv1_mods_guardar_v1", m.guardar, faltan);
-    completa &= enlazar(b, "kv1_pk_combinar", m.pk_combinar, faltan);
+    bool completa = true;
+#define KV_ENLAZAR(nombre, tipo) completa &= enlazar(b, #nombre, m.nombre, faltan);
+    KV1_MODS_EXPORTACIONES(KV_ENLAZAR)
+#undef KV_ENLAZAR
     anotar("kv1_mods " + nombre + "\n" + faltan);
     if (!completa) {
         std::printf("vantor: %s no tiene todas sus exportaciones; sin mods\n", nombre.c_str());
@@ -216,8 +211,8 @@ void componer(const Mods& m, const Opciones& o) {
     g_imagen = std::move(*imagen);
     static const HostRom rom{KV1_HOSTROM_VERSION, nullptr, &datos_imagen, &tamano_imagen, &redimensionar_imagen,
                              &linea_de_mods};
-    m.componer(&rom);
-    std::printf("vantor: imagen de %zu bytes, %u trucos\n", g_imagen.size(), static_cast<unsigned>(m.trucos()));
+    m.kv1_mods_componer_v1(&rom);
+    std::printf("vantor: imagen de %zu bytes, %u trucos\n", g_imagen.size(), static_cast<unsigned>(m.kv1_mods_trucos_v1()));
     if (!o.volcar_rom.empty()) {
         std::ofstream f(o.volcar_rom, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(g_imagen.data()), static_cast<std::streamsize>(g_imagen.size()));
