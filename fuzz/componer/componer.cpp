@@ -72,14 +72,32 @@ void sin_log(const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const kv::Bytes parches = {'/', 'd', 'a', 't', 'a', '_', 'q', 'x', '/', 'l', 'o', 'g', 'i', 'c', '/', 'e', 'n',
-                               '/', 'i', 't', 'e', 'm', '.', 'd', 'a', 't', ' ', '3', 'f', ' ', '1', '\n'};
-    kv::Bytes semilla = {0, 0, 0, 70, 0};
-    semilla.insert(semilla.end(), 70, 'x');
-    semilla.push_back(static_cast<std::uint8_t>(parches.size()));
-    semilla.push_back(0);
-    semilla.insert(semilla.end(), parches.begin(), parches.end());
-    fuzz::sembrar(*argc, *argv, {semilla, {1, 0, 2, 'K', 'V'}, {2, 4, 0, 0x48, 0, 0xFF, 0x4C, 0, 0xFF}});
+    // Every file of the two mods but the last (b's package header), each
+    // reaching its rule: a replacement that moves, patches, codes, pieces of
+    // the three packages (one in both mods), a language file.
+    const char* contenidos[] = {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                "/data_qx/logic/en/item.dat 3f 1\n/data_qx/logic/en/unitno.dat 0 1 2 3\n",
+                                "[a]\n02000000 00000001\n",
+                                "dos",
+                                "tres",
+                                "uno",
+                                "unidades",
+                                "n",
+                                "b",
+                                "B",
+                                "/data_qx/logic/en/item.dat 0 ff\n"};
+    kv::Bytes completa = {2, 0, 0};
+    for (const char* c : contenidos) {
+        const std::string t = c;
+        kv::anadir_u16(completa, static_cast<std::uint16_t>(t.size()));
+        completa.insert(completa.end(), t.begin(), t.end());
+    }
+    kv::Bytes tablas_rotas = completa;
+    tablas_rotas[0] = 0;
+    tablas_rotas[1] = 6;
+    const kv::Bytes cambios = {0x44, 0, 0x01, 0x48, 0, 0xFF, 0x4C, 0, 0xF0, 0x4D, 0, 0xFF};
+    tablas_rotas.insert(tablas_rotas.begin() + 3, cambios.begin(), cambios.begin() + 6);
+    fuzz::sembrar(*argc, *argv, {completa, tablas_rotas, {1, 0, 2, 'K', 'V'}});
     return 0;
 }
 
