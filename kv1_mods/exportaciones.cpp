@@ -2,6 +2,7 @@
 // may escape one as an exception, so each catches everything.
 #include <exception>
 
+#include "componer.hpp"
 #include "estado.hpp"
 #include "lista_mods.hpp"
 #include "paquetes.hpp"
@@ -15,7 +16,12 @@ KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom) {
     if (!rom || rom->version != KV1_HOSTROM_VERSION) return 0;
     H = rom;
     g_log = rom->log;
-    // Composing the mods into the image comes with the composition step.
+    try {
+        componer();
+    } catch (const std::exception& e) {
+        // Out of memory half-way, say: what was composed so far stays.
+        logf("[mods] composicion interrumpida: %s", e.what());
+    }
     return 1;
 }
 

@@ -140,6 +140,20 @@ extern "C" KV1_MODS_API int kv1_pk_combinar(const uint8_t* cabecera, std::size_t
 typedef int (*kv1_pk_combinar_t)(const uint8_t*, std::size_t, const uint8_t*, std::size_t,
                                  const std::map<uint32_t, std::vector<uint8_t>>&, std::vector<uint8_t>&,
                                  std::vector<uint8_t>&);
+
+/*
+ * Every export with the type to bind it as, for a runner that binds them all
+ * by name: X(name, type) once per export. For example
+ *   #define CAMPO(nombre, tipo) tipo nombre = nullptr;
+ *   struct Kv1Mods { KV1_MODS_EXPORTACIONES(CAMPO) };
+ */
+#define KV1_MODS_EXPORTACIONES(X)                   \
+    X(kv1_mods_componer_v1, kv1_mods_componer_v1_t) \
+    X(kv1_mods_fotograma_v1, kv1_mods_fotograma_v1_t) \
+    X(kv1_mods_trucos_v1, kv1_mods_trucos_v1_t)     \
+    X(kv1_mods_lista_v1, kv1_mods_lista_v1_t)       \
+    X(kv1_mods_guardar_v1, kv1_mods_guardar_v1_t)   \
+    X(kv1_pk_combinar, kv1_pk_combinar_t)
 #endif
 
 #endif /* KV1_MODS_H */

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "estado.hpp"
+#include "lineas.hpp"
 #include "trucos.hpp"
 
 namespace kv1 {
@@ -57,25 +58,15 @@ std::vector<ArCode> leer_trucos(kv::Vista texto) {
         if (!actual.palabras.empty()) codigos.push_back(std::move(actual));
         actual = {};
     };
-    std::string_view resto(reinterpret_cast<const char*>(texto.data()), texto.size());
-    while (!resto.empty()) {
-        const std::size_t salto = resto.find('\n');
-        std::string_view linea = resto.substr(0, salto);
-        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
-        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\t' || linea.back() == '\r'))
-            linea.remove_suffix(1);
-
-        if (linea.empty() || linea[0] == '[') {
-            cerrar();
-            continue;
-        }
-        if (linea[0] == '#') continue;
+    por_lineas(texto, [&](std::string_view linea) {
+        if (linea.empty() || linea[0] == '[') return cerrar();
+        if (linea[0] == '#') return;
         const auto a = numero_hex(linea);
         const auto b = a ? numero_hex(linea) : std::nullopt;
-        if (!b) continue;
+        if (!b) return;
         actual.palabras.push_back(*a);
         actual.palabras.push_back(*b);
-    }
+    });
     cerrar();
     return codigos;
 }

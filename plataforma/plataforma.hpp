@@ -106,4 +106,22 @@ unsigned long id_propio();
 
 void dormir_ms(unsigned milisegundos);
 
+// --- Shared libraries --------------------------------------------------------
+
+// File name of a shared library called `base`, as this platform spells it.
+#ifdef _WIN32
+inline std::string nombre_de_biblioteca(std::string_view base) { return std::string(base) + ".dll"; }
+#else
+inline std::string nombre_de_biblioteca(std::string_view base) { return std::string(base) + ".so"; }
+#endif
+
+// Loads a shared library by its bare file name through the system's search
+// for libraries (LD_LIBRARY_PATH on POSIX; the program's folder and PATH on
+// Windows). Null when it cannot be loaded; `error` then says why. The
+// library stays loaded until the process ends.
+void* cargar_biblioteca(const std::string& nombre, std::string& error);
+
+// An export of a loaded library by its plain name; null when it has none.
+void* buscar_simbolo(void* biblioteca, const char* nombre);
+
 }  // namespace kv::plataforma

@@ -1,5 +1,6 @@
 #include "plataforma.hpp"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -145,5 +146,16 @@ void dormir_ms(unsigned milisegundos) {
     while (::nanosleep(&t, &t) < 0 && errno == EINTR) {
     }
 }
+
+void* cargar_biblioteca(const std::string& nombre, std::string& error) {
+    void* b = ::dlopen(nombre.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!b) {
+        const char* texto = ::dlerror();
+        error = texto ? texto : "dlopen failed";
+    }
+    return b;
+}
+
+void* buscar_simbolo(void* biblioteca, const char* nombre) { return ::dlsym(biblioteca, nombre); }
 
 }  // namespace kv::plataforma

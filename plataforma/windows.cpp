@@ -112,4 +112,14 @@ unsigned long id_propio() { return GetCurrentProcessId(); }
 
 void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 
+void* cargar_biblioteca(const std::string& nombre, std::string& error) {
+    HMODULE b = LoadLibraryA(nombre.c_str());
+    if (!b) error = "LoadLibraryA failed, error " + std::to_string(GetLastError());
+    return reinterpret_cast<void*>(b);
+}
+
+void* buscar_simbolo(void* biblioteca, const char* nombre) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(biblioteca), nombre));
+}
+
 }  // namespace kv::plataforma

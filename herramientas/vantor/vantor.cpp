@@ -5,7 +5,16 @@
 // can hand the game over to a successor through "reinicio.pid" the way a
 // restarting runner does. Tests and the demo installation use it.
 //
-// Every argument not listed here is the real runner's and only reported:
+// At boot it does what the real runner does with the mods library: loads
+// kv1_mods by its file name through the library search path the session
+// set, binds every export by name (a missing one is reported and the library
+// left unused), reads the whole image named by --rom and lets
+// kv1_mods_componer_v1 compose the active mods into it, printing the
+// library's log lines on its standard output.
+//
+// Every argument not listed here is the real runner's and only reported
+// (--rom is also read):
+//   --volcar-rom RUTA       write the composed image to RUTA
 //   --vantor-espera MS      stay MS milliseconds before ending
 //   --vantor-reinicios N    restart N times in a chain (each successor gets N-1)
 //   --vantor-aviso MODO     how a successor is announced in reinicio.pid:
@@ -22,16 +31,21 @@
 //   arg TEXT                one line per argument, the program first
 //   cwd FOLDER
 //   env NAME=VALUE          (or just "env NAME" when unset)
+//   kv1_mods FILE           the library loaded (or "kv1_mods no FILE: WHY")
+//   falta EXPORT            one line per export the library lacks
 // and "fin PID" when the process ends.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "archivo.hpp"
+#include "kv1_mods.h"
 #include "plataforma.hpp"
 
 namespace {
@@ -50,6 +64,8 @@ struct Opciones {
     std::string aviso = "antes";
     unsigned long padre = 0;
     long anunciar_tras = -1;
+    std::string rom;         // the runner's --rom, also handed on
+    std::string volcar_rom;  // handed on too: a successor composes again
     std::vector<std::string> del_runner;  // everything that is not ours, in order
 };
 
@@ -63,7 +79,10 @@ Opciones leer_opciones(int argc, char** argv) {
         else if (a == "--vantor-aviso" && con_valor) o.aviso = argv[++i];
         else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--vantor-anunciar-tras" && con_valor) o.anunciar_tras = std::atol(argv[++i]);
-        else o.del_runner.emplace_back(a);
+        else {
+            if ((a == "--rom" || a == "--volcar-rom") && con_valor) (a == "--rom" ? o.rom : o.volcar_rom) = argv[i + 1];
+            o.del_runner.emplace_back(a);
+        }
     }
     return o;
 }
@@ -132,6 +151,83 @@ void reiniciar(const Opciones& o, const char* programa) {
     // With "tras" the successor announces itself once we are gone.
 }
 
+// The library as the runner holds it: every export bound by name.
+#define KV_CAMPO(nombre, tipo) tipo nombre = nullptr;
+struct Mods {
+    KV1_MODS_EXPORTACIONES(KV_CAMPO)
+};
+#undef KV_CAMPO
+
+template <typename F>
+bool enlazar(void* biblioteca, const char* nombre, F& destino, std::string& faltan) {
+    destino = reinterpret_cast<F>(pl::buscar_simbolo(biblioteca, nombre));
+    if (!destino) faltan += std::string("falta ") + nombre + "\n";
+    return destino != nullptr;
+}
+
+// The library with all its exports, or nothing.
+std::optional<Mods> cargar_mods() {
+    const std::string nombre = pl::nombre_de_biblioteca("kv1_mods");
+    std::string error;
+    void* b = pl::cargar_biblioteca(nombre, error);
+    if (!b) {
+        anotar("kv1_mods no " + nombre + ": " + error + "\n");
+        std::printf("vantor: no puedo cargar %s (%s); sin mods\n", nombre.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    Mods m;
+    std::string faltan;
+    bool completa = true;
+#define KV_ENLAZAR(nombre, tipo) completa &= enlazar(b, #nombre, m.nombre, faltan);
+    KV1_MODS_EXPORTACIONES(KV_ENLAZAR)
+#undef KV_ENLAZAR
+    anotar("kv1_mods " + nombre + "\n" + faltan);
+    if (!completa) {
+        std::printf("vantor: %s no tiene todas sus exportaciones; sin mods\n", nombre.c_str());
+        return std::nullopt;
+    }
+    std::printf("vantor: %s cargada\n", nombre.c_str());
+    return m;
+}
+
+// The image the game boots from; grown by the library as it needs, and kept
+// for the whole run.
+kv::Bytes g_imagen;
+
+std::uint8_t* datos_imagen(void*) { return g_imagen.data(); }
+std::uint64_t tamano_imagen(void*) { return g_imagen.size(); }
+int redimensionar_imagen(void*, std::uint64_t tamano) {
+    try {
+        if (tamano > g_imagen.size()) g_imagen.resize(tamano);
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+void linea_de_mods(const char* linea) {
+    std::printf("%s\n", linea);
+    std::fflush(stdout);
+}
+
+void componer(const Mods& m, const Opciones& o) {
+    auto imagen = kv::leer_archivo(o.rom);
+    if (o.rom.empty() || !imagen) {
+        std::printf("vantor: no puedo leer la imagen '%s'\n", o.rom.c_str());
+        return;
+    }
+    g_imagen = std::move(*imagen);
+    static const HostRom rom{KV1_HOSTROM_VERSION, nullptr, &datos_imagen, &tamano_imagen, &redimensionar_imagen,
+                             &linea_de_mods};
+    m.kv1_mods_componer_v1(&rom);
+    std::printf("vantor: imagen de %zu bytes, %u trucos\n", g_imagen.size(), static_cast<unsigned>(m.kv1_mods_trucos_v1()));
+    if (!o.volcar_rom.empty()) {
+        std::ofstream f(o.volcar_rom, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(g_imagen.data()), static_cast<std::streamsize>(g_imagen.size()));
+        if (!f.flush()) std::printf("vantor: no puedo escribir '%s'\n", o.volcar_rom.c_str());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,8 +244,11 @@ int main(int argc, char** argv) {
         anunciar(pl::id_propio());
     }
 
-    // The emulation proper (loading kv1_mods, booting the image, the frame
-    // loop) would run here.
+    if (const auto mods = cargar_mods()) componer(*mods, o);
+    std::fflush(stdout);
+
+    // The emulation proper (booting the image, the frame loop) would run
+    // here.
     pl::dormir_ms(o.espera);
 
     if (o.reinicios > 0) reiniciar(o, argv[0]);

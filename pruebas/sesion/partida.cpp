@@ -8,6 +8,7 @@
 
 #include "archivo.hpp"
 #include "carpeta_temporal.hpp"
+#include "constructor_nds.hpp"
 #include "plataforma.hpp"
 #include "sesion.hpp"
 
@@ -214,6 +215,41 @@ TEST_F(Partida, UnaCadenaDeReiniciosSeSigueHastaElFinal) {
         EXPECT_EQ(b.env.at("KV1_MODS_DIR"), r.mods.string());
     }
     EXPECT_FALSE(hay_peticion());
+}
+
+TEST_F(Partida, ElRunnerCargaKv1ModsPorNombreDesdeSuCarpeta) {
+    // Only the session's search path can lead the runner to the library
+    // beside it.
+    struct Caso {
+        const char* biblioteca;
+        std::vector<std::string> informe;  // the report's lines about the library
+        std::string en_el_log;
+    };
+    const std::string nombre = KV_NOMBRE_KV1_MODS;
+    const Caso casos[] = {
+        {KV_KV1_MODS, {"kv1_mods " + nombre},
+         "[mods] cargador presente; sin " + r.mods.string() + "/mods.cfg, no hay mods activos"},
+        {KV_KV1_MODS_INCOMPLETA,
+         {"kv1_mods " + nombre, "falta kv1_mods_fotograma_v1", "falta kv1_mods_trucos_v1",
+          "falta kv1_mods_lista_v1", "falta kv1_mods_guardar_v1", "falta kv1_pk_combinar"},
+         "vantor: " + nombre + " no tiene todas sus exportaciones; sin mods"},
+    };
+    kv::constructor::ArchivoNds fuente{"/data_qx/font/FONT12T.NFTR", {1, 2, 3}};
+    fs::create_directories(r.rom.parent_path());
+    const auto imagen = kv::constructor::construir_nds({fuente}).bytes;
+    t.escribir(r.rom, std::string(imagen.begin(), imagen.end()));
+    for (const Caso& c : casos) {
+        fs::copy_file(c.biblioteca, r.runner.parent_path() / nombre, fs::copy_options::overwrite_existing);
+        fs::remove(r.datos / "vantor_informe.txt");
+        jugar();
+        std::vector<std::string> sobre_la_biblioteca;
+        std::istringstream informe(t.leer(r.datos / "vantor_informe.txt"));
+        for (std::string l; std::getline(informe, l);)
+            if (l.rfind("kv1_mods", 0) == 0 || l.rfind("falta ", 0) == 0) sobre_la_biblioteca.push_back(l);
+        EXPECT_EQ(sobre_la_biblioteca, c.informe);
+        const std::string log = t.leer(r.datos / "ultima_sesion.log");
+        EXPECT_NE(log.find(c.en_el_log + "\n"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// archivos_demo: writes the game-format files of the demo installation that
+// are made at build time rather than kept in the source tree: the game
+// files the demo mods aim at (into the folder the demo image is made from)
+// and the training background one demo mod carries.
+//
+// Exit status: 0 done, 1 a file could not be written, 2 wrong command line.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "constructor_paquete.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUso =
+    "Usage:\n"
+    "  archivos_demo juego CARPETA\n"
+    "      the demo mods' target files, by ROM path under CARPETA: item records, the\n"
+    "      scoreboard texts, the kit pictures and the three script packages\n"
+    "  archivos_demo fondo SALIDA\n"
+    "      a 256 x 192 training background, ARGB pixels as little-endian words\n";
+
+bool escribir(const fs::path& ruta, const kv::Bytes& datos) {
+    std::error_code ec;
+    fs::create_directories(ruta.parent_path(), ec);
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(datos.data()), static_cast<std::streamsize>(datos.size()));
+    if (f.flush()) return true;
+    std::fprintf(stderr, "archivos_demo: cannot write %s\n", ruta.string().c_str());
+    return false;
+}
+
+kv::Bytes bytes(std::string_view s) { return kv::Bytes(s.begin(), s.end()); }
+
+// Pieces numbered from 1, each a short line of text naming itself.
+kv::constructor::PaqueteNds guiones(std::string_view nombre, std::uint32_t cuantos) {
+    std::map<std::uint32_t, kv::Bytes> piezas;
+    for (std::uint32_t n = 1; n <= cuantos; ++n)
+        piezas[n] = bytes(std::string(nombre) + " " + std::to_string(n) + ": guion original\n");
+    return kv::constructor::construir_paquete(piezas);
+}
+
+int juego(const fs::path& carpeta) {
+    bool bien = true;
+    // 32 item records of 16 bytes: an id, a price and a name.
+    kv::Bytes items;
+    for (std::uint16_t i = 0; i < 32; ++i) {
+        kv::anadir_u16(items, i);
+        kv::anadir_u16(items, static_cast<std::uint16_t>(100 + 10 * i));
+        std::string nombre = "objeto " + std::to_string(i);
+        nombre.resize(12, '\0');
+        items.insert(items.end(), nombre.begin(), nombre.end());
+    }
+    bien &= escribir(carpeta / "data_qx/logic/en/item.dat", items);
+    bien &= escribir(carpeta / "data_qx/logic/en/marcador.STR", bytes("Scoreboard: standard digits\n"));
+    bien &= escribir(carpeta / "data_qx/pic2d/kit/uniformes.bin", kv::Bytes(512, 0x11));
+    for (const auto& [ruta, nombre] : {std::pair{"data_qx/script/eve", "eve"}, std::pair{"data_qx/script/act", "act"},
+                                       std::pair{"data_qx/script/en/evet", "evet"}}) {
+        const auto p = guiones(nombre, 16);
+        bien &= escribir(carpeta / (std::string(ruta) + ".pkh"), p.cabecera);
+        bien &= escribir(carpeta / (std::string(ruta) + ".pkb"), p.cuerpo);
+    }
+    return bien ? 0 : 1;
+}
+
+// A pitch seen from above: mown stripes, white lines, a dark frame.
+int fondo(const fs::path& salida) {
+    constexpr int ancho = 256, alto = 192;
+    kv::Bytes pixeles;
+    for (int y = 0; y < alto; ++y) {
+        for (int x = 0; x < ancho; ++x) {
+            std::uint32_t c = (x / 32) % 2 ? 0xFF2E8B3Au : 0xFF34A043u;
+            const int d2 = (x - ancho / 2) * (x - ancho / 2) + (y - alto / 2) * (y - alto / 2);
+            const bool circulo = d2 >= 23 * 23 && d2 <= 24 * 24;
+            const bool linea = x == 8 || x == ancho - 9 || y == 8 || y == alto - 9 || x == ancho / 2 || circulo;
+            if (linea && x >= 8 && x <= ancho - 9 && y >= 8 && y <= alto - 9) c = 0xFFF0F0F0u;
+            if (x < 4 || y < 4 || x >= ancho - 4 || y >= alto - 4) c = 0xFF10301Au;
+            kv::anadir_u32(pixeles, c);
+        }
+    }
+    return escribir(salida, pixeles) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "juego") return juego(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "fondo") return fondo(argv[2]);
+    std::fprintf(stderr, "%s", kUso);
+    return 2;
+}

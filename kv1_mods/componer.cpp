@@ -1,0 +1,489 @@
+// Composing the active mods into the ROM image the runner lends at boot.
+//
+// Image fields read (little-endian, offsets from the start of the image):
+//   12    4 bytes  game code, "KVRQ"
+//   0x40  u32      FNT offset         0x44  u32  FNT size
+//   0x48  u32      FAT offset         0x4C  u32  FAT size
+// FNT main table: 8 bytes per directory, at FNT + 8 * (id & 0xFFF):
+//   +0 u32 sub-table offset (from the FNT)   +4 u16 first file id
+// FNT sub-table entries: u8 L (0 ends the directory), a name of L & 0x7F
+//   bytes, then when L & 0x80 a u16 sub-directory id; files take
+//   consecutive ids from the directory's first one.
+// FAT: 8 bytes per file id, u32 start and u32 end (exclusive) in the image.
+//
+// parches.txt, one patch per line (trailing blanks and CR cut; empty lines
+// and lines starting with "#" skipped):
+//   ROM-PATH OFFSET BYTE...   hexadecimal, "0x" allowed, not a number = 0
+//
+// The tables of the image are outside input like any file: a FAT pair, an
+// FNT entry or a name that reaches outside the image (or outside its own
+// table) counts as missing, so no byte outside the image is ever read or
+// written, whatever the image holds.
+#include "componer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "estado.hpp"
+#include "lineas.hpp"
+#include "lista_mods.hpp"
+#include "paquetes.hpp"
+#include "trucos.hpp"
+
+namespace kv1 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kSector = 512;
+constexpr std::size_t kFondoBytes = 0x30000;  // one 256 x 192 screen of ARGB pixels
+constexpr std::uint64_t kMaxFat = 0xFFFFFFFF;  // a FAT pair cannot name a byte past this
+constexpr std::size_t kMaxRutas = 0x10000;     // file ids are 16-bit
+constexpr int kMaxProfundidad = 32;
+
+constexpr const char* kAvisoPieza = "[mods] aviso: '%s' y '%s' cambian la misma pieza (%s); gana '%s'";
+
+std::uint64_t redondear(std::uint64_t x) { return (x + kSector - 1) / kSector * kSector; }
+
+// An unsigned number as the C library reads one, kept at the largest u32
+// when it does not fit.
+std::uint32_t numero(std::string_view t, unsigned base) {
+    const auto cifra = [base](char c) -> unsigned {
+        if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+        if (base == 16 && c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+        if (base == 16 && c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+        return base;
+    };
+    if (base == 16 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && cifra(t[2]) < base)
+        t.remove_prefix(2);
+    std::uint64_t n = 0;
+    for (const char c : t) {
+        const unsigned d = cifra(c);
+        if (d >= base) break;
+        n = std::min<std::uint64_t>(n * base + d, kMaxFat);
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+std::vector<std::uint32_t> pixeles(const kv::Bytes& b) {
+    std::vector<std::uint32_t> p(b.size() / 4);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = kv::u32(b, 4 * i);
+    return p;
+}
+
+// The image as the runner holds it, asked for anew at every use: growing it
+// may move it.
+std::span<std::uint8_t> imagen() {
+    std::uint8_t* datos = H->datos ? H->datos(H->usuario) : nullptr;
+    if (!datos || !H->tamano) return {};
+    return {datos, static_cast<std::size_t>(H->tamano(H->usuario))};
+}
+
+// The language whose files the mods' "idioma/" folders give.
+std::string idioma_de_textos() {
+    if (const char* v = std::getenv("KV1_TEXTOS"); v && *v) return v;
+    std::string idioma;
+    kv::Bytes cfg;
+    if (leer("idiomas.cfg", cfg)) {
+        por_lineas(cfg, [&](std::string_view linea) {
+            if (linea.starts_with("textos=")) idioma = linea.substr(7);
+        });
+    }
+    return idioma.empty() ? "en" : idioma;
+}
+
+struct Par {
+    std::uint32_t inicio = 0, fin = 0;
+};
+
+struct Contadores {
+    unsigned aplicados = 0, ignorados = 0;
+};
+
+// One call's work. Everything here lives only during the composition.
+class Composicion {
+public:
+    void ejecutar();
+
+private:
+    void recorrer(std::uint16_t directorio, const std::string& prefijo, int profundidad);
+    void calcular_cursor();
+    std::optional<Par> par(std::uint32_t id) const;
+    std::optional<std::uint32_t> id_de(const std::string& ruta) const;
+    std::optional<kv::Bytes> leer_id(std::optional<std::uint32_t> id) const;
+    bool escribir_por_id(std::uint32_t id, kv::Vista nuevos);
+
+    void aplicar_mod(const std::string& m);
+    void clasificar(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c);
+    void archivo_entero(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c);
+    void pieza(const std::string& m, std::string_view r, const fs::path& archivo, Contadores& c);
+    void aplicar_parches();
+    void combinar_paquetes();
+    void copiar_para_overlay();
+
+    std::uint64_t fnt_ = 0, fnt_fin_ = 0;  // the FNT, cut to the image
+    std::uint64_t fat_ = 0, fat_entradas_ = 0;
+    std::map<std::string, std::uint32_t> rutas_;
+    std::array<bool, 0x1000> recorrido_{};
+    std::uint64_t cursor_ = 0;
+    std::string idioma_;
+    std::map<std::string, Piezas> piezas_;
+    std::map<std::string, std::string> duenos_;
+    std::vector<ParcheBytes> parches_;
+};
+
+void Composicion::ejecutar() {
+    {
+        const auto img = imagen();
+        if (img.size() < kSector || como_texto(img.subspan(12, 4)) != "KVRQ") {
+            logf("[mods] el juego no es Kelvaro 1 (EUR): mods desactivados");
+            return;
+        }
+    }
+    const fs::path carpeta = carpeta_mods();
+    kv::Bytes cfg;
+    if (!leer(carpeta / "mods.cfg", cfg)) {
+        logf("[mods] cargador presente; sin %s/mods.cfg, no hay mods activos", carpeta.string().c_str());
+        return;
+    }
+    const std::vector<std::string> activos = leer_activos(cfg);
+    if (activos.empty()) {
+        logf("[mods] cargador presente; ningun mod activo");
+        return;
+    }
+
+    {
+        const auto img = imagen();
+        fnt_ = kv::u32(img, 0x40);
+        fnt_fin_ = std::min<std::uint64_t>(fnt_ + kv::u32(img, 0x44), img.size());
+        fat_ = kv::u32(img, 0x48);
+        fat_entradas_ = kv::u32(img, 0x4C) / 8;
+    }
+    recorrer(0xF000, "/", 0);
+    calcular_cursor();
+    idioma_ = idioma_de_textos();
+
+    for (const std::string& m : activos) aplicar_mod(m);
+    aplicar_parches();
+    combinar_paquetes();
+    copiar_para_overlay();
+}
+
+void Composicion::recorrer(std::uint16_t directorio, const std::string& prefijo, int profundidad) {
+    // A real tree meets each directory once; tables that name one again (or
+    // loop) would otherwise multiply the walk.
+    const unsigned indice = directorio & 0xFFFu;
+    if (profundidad > kMaxProfundidad || recorrido_[indice]) return;
+    recorrido_[indice] = true;
+
+    const auto img = imagen();
+    const std::uint64_t entrada = fnt_ + 8ull * indice;
+    if (entrada + 8 > fnt_fin_) return;
+    std::uint64_t pos = fnt_ + kv::u32(img, entrada);
+    std::uint32_t id = kv::u16(img, entrada + 4);
+    while (pos < fnt_fin_) {
+        const std::uint8_t l = kv::u8(img, pos++);
+        if (l == 0) return;
+        const std::size_t largo = l & 0x7Fu;
+        if (pos + largo > fnt_fin_) return;
+        const std::string nombre(como_texto(img.subspan(pos, largo)));
+        pos += largo;
+        if (l & 0x80) {
+            if (pos + 2 > fnt_fin_) return;
+            const std::uint16_t sub = kv::u16(img, pos);
+            pos += 2;
+            recorrer(sub, prefijo + nombre + "/", profundidad + 1);
+        } else {
+            if (rutas_.size() >= kMaxRutas) return;
+            rutas_[prefijo + nombre] = id++;
+        }
+    }
+}
+
+void Composicion::calcular_cursor() {
+    const auto img = imagen();
+    std::uint64_t fin = 0;
+    for (std::uint64_t i = 0; i < fat_entradas_; ++i) {
+        const std::uint64_t pos = fat_ + 8 * i;
+        if (!kv::cabe(img.size(), pos, 8)) break;
+        const std::uint32_t inicio = kv::u32(img, pos), fin_archivo = kv::u32(img, pos + 4);
+        if (inicio <= fin_archivo && fin_archivo <= img.size()) fin = std::max<std::uint64_t>(fin, fin_archivo);
+    }
+    // Moved files must not land on the tables either, wherever the image
+    // keeps them.
+    const std::uint64_t fat_fin = std::min<std::uint64_t>(fat_ + 8 * fat_entradas_, img.size());
+    cursor_ = redondear(std::max({fin, fnt_fin_, fat_fin}));
+}
+
+std::optional<Par> Composicion::par(std::uint32_t id) const {
+    if (id >= fat_entradas_) return std::nullopt;
+    const auto img = imagen();
+    const std::uint64_t pos = fat_ + 8ull * id;
+    if (!kv::cabe(img.size(), pos, 8)) return std::nullopt;
+    const Par p{kv::u32(img, pos), kv::u32(img, pos + 4)};
+    if (p.fin < p.inicio || p.fin > img.size()) return std::nullopt;
+    return p;
+}
+
+// The id of a ROM path whose FAT pair lies inside the image.
+std::optional<std::uint32_t> Composicion::id_de(const std::string& ruta) const {
+    const auto it = rutas_.find(ruta);
+    if (it == rutas_.end() || !par(it->second)) return std::nullopt;
+    return it->second;
+}
+
+std::optional<kv::Bytes> Composicion::leer_id(std::optional<std::uint32_t> id) const {
+    const auto p = id ? par(*id) : std::nullopt;
+    if (!p) return std::nullopt;
+    const auto img = imagen();
+    return kv::Bytes(img.begin() + p->inicio, img.begin() + p->fin);
+}
+
+// The bytes go in before the FAT pair names them, and a growth that fails
+// leaves everything as it was.
+bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
+    const auto p = par(id);
+    if (!p) return false;
+    const std::uint64_t pos_fat = fat_ + 8ull * id;
+    const std::uint64_t s = nuevos.size();
+    if (s <= p->fin - p->inicio) {
+        const auto img = imagen();
+        std::copy(nuevos.begin(), nuevos.end(), img.begin() + p->inicio);
+        kv::poner_u32(img, pos_fat + 4, static_cast<std::uint32_t>(p->inicio + s));
+        return true;
+    }
+    const std::uint64_t fin = cursor_ + s;
+    if (fin > kMaxFat) return false;
+    if (fin > imagen().size()) {
+        if (!H->redimensionar || !H->redimensionar(H->usuario, fin)) return false;
+        if (imagen().size() < fin) return false;
+    }
+    const auto img = imagen();
+    std::copy(nuevos.begin(), nuevos.end(), img.begin() + static_cast<std::ptrdiff_t>(cursor_));
+    kv::poner_u32(img, pos_fat, static_cast<std::uint32_t>(cursor_));
+    kv::poner_u32(img, pos_fat + 4, static_cast<std::uint32_t>(fin));
+    cursor_ = redondear(fin);
+    return true;
+}
+
+void Composicion::aplicar_mod(const std::string& m) {
+    const fs::path carpeta = carpeta_mods() / m;
+    kv::Bytes fondo;
+    if (leer(carpeta / "fondo_ficha.argb", fondo) && fondo.size() == kFondoBytes) g_fondo_ficha = pixeles(fondo);
+    fondo.clear();
+    if (leer(carpeta / "fondo_entrenamiento.argb", fondo) && fondo.size() == kFondoBytes) {
+        g_fondo_abajo = pixeles(fondo);
+        logf("[mods] '%s': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)", m.c_str());
+    }
+
+    std::error_code ec;
+    if (!fs::is_directory(carpeta, ec)) {
+        logf("[mods] '%s' no existe; se omite", m.c_str());
+        return;
+    }
+
+    // Sorted, so that two files of one mod aiming at the same target settle
+    // the same way on every file system.
+    std::vector<std::pair<std::string, fs::path>> archivos;
+    for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code ec_estado;
+        if (!fs::is_regular_file(it->status(ec_estado))) continue;
+        std::string rel;
+        try {
+            rel = it->path().lexically_relative(carpeta).generic_string();
+        } catch (const std::exception&) {
+            continue;  // a name the narrow code page cannot hold names no ROM file either
+        }
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        archivos.emplace_back(std::move(rel), it->path());
+    }
+    std::sort(archivos.begin(), archivos.end());
+
+    Contadores c;
+    for (const auto& [rel, archivo] : archivos) clasificar(m, rel, archivo, c);
+
+    std::string trucos;
+    kv::Bytes texto;
+    if (leer(carpeta / "trucos.txt", texto)) {
+        std::vector<ArCode> codigos = leer_trucos(texto);
+        if (!codigos.empty()) trucos = ", " + std::to_string(codigos.size()) + " trucos";
+        g_trucos.insert(g_trucos.end(), std::make_move_iterator(codigos.begin()),
+                        std::make_move_iterator(codigos.end()));
+    }
+    logf("[mods] '%s': %u archivos aplicados%s%s", m.c_str(), c.aplicados,
+         c.ignorados ? " (algunos no existen en la ROM y se ignoraron)" : "", trucos.c_str());
+}
+
+void Composicion::clasificar(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c) {
+    if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
+        return;
+    if (rel == "parches.txt") {
+        kv::Bytes texto;
+        if (leer(archivo, texto)) {
+            std::vector<ParcheBytes> nuevos = leer_parches(texto);
+            parches_.insert(parches_.end(), std::make_move_iterator(nuevos.begin()),
+                            std::make_move_iterator(nuevos.end()));
+        }
+        return;
+    }
+    if (rel.starts_with("pk/")) return pieza(m, rel.substr(3), archivo, c);
+    if (rel.starts_with("idioma/")) {
+        rel.remove_prefix(7);
+        const std::size_t barra = rel.find('/');
+        if (barra == std::string_view::npos || rel.substr(0, barra) != idioma_) return;
+        rel.remove_prefix(barra + 1);
+    }
+    archivo_entero(m, rel, archivo, c);
+}
+
+void Composicion::archivo_entero(const std::string& m, std::string_view rel, const fs::path& archivo,
+                                 Contadores& c) {
+    const auto id = id_de("/" + std::string(rel));
+    if (!id) {
+        ++c.ignorados;
+        return;
+    }
+    kv::Bytes bytes;
+    if (!leer(archivo, bytes)) return;
+    if (!escribir_por_id(*id, bytes)) {
+        logf("[mods] '%s': no hay memoria para %s", m.c_str(), std::string(rel).c_str());
+        return;
+    }
+    ++c.aplicados;
+}
+
+void Composicion::pieza(const std::string& m, std::string_view r, const fs::path& archivo, Contadores& c) {
+    std::string paquete;
+    std::string_view texto_numero;
+    if (r.starts_with("eve/")) {
+        paquete = "/data_qx/script/eve";
+        texto_numero = r.substr(4);
+    } else if (r.starts_with("act/")) {
+        paquete = "/data_qx/script/act";
+        texto_numero = r.substr(4);
+        if (const std::size_t barra = texto_numero.find('/'); barra != std::string_view::npos) {
+            if (texto_numero.substr(0, barra) != idioma_) return;
+            texto_numero.remove_prefix(barra + 1);
+        }
+    } else if (r.starts_with("evet/")) {
+        // The only package of these pieces is the English folder's.
+        paquete = "/data_qx/script/en/evet";
+        texto_numero = r.substr(5);
+        const std::size_t barra = texto_numero.find('/');
+        if (barra == std::string_view::npos || texto_numero.substr(0, barra) != idioma_) return;
+        texto_numero.remove_prefix(barra + 1);
+    } else {
+        ++c.ignorados;
+        return;
+    }
+    const std::uint32_t n = numero(texto_numero, 10);
+    if (n == 0) return;
+    kv::Bytes bytes;
+    if (!leer(archivo, bytes)) return;
+    const std::string clave = paquete + "#" + std::to_string(n);
+    const auto [dueno, nuevo] = duenos_.try_emplace(clave, m);
+    if (!nuevo) {
+        logf(kAvisoPieza, dueno->second.c_str(), m.c_str(), clave.c_str(), m.c_str());
+        dueno->second = m;
+    }
+    piezas_[paquete][n] = std::move(bytes);
+    ++c.aplicados;
+}
+
+// After every mod, so that a patch acts on whichever version of its file won.
+void Composicion::aplicar_parches() {
+    std::map<std::string, int> aplicados;
+    int fallidos = 0;
+    for (const ParcheBytes& p : parches_) {
+        const auto id = id_de(p.ruta);
+        const std::optional<Par> destino = id ? par(*id) : std::nullopt;
+        if (!destino || std::uint64_t{destino->inicio} + p.offset + p.bytes.size() > destino->fin) {
+            ++fallidos;
+            continue;
+        }
+        const auto img = imagen();
+        std::copy(p.bytes.begin(), p.bytes.end(), img.begin() + (std::uint64_t{destino->inicio} + p.offset));
+        ++aplicados[p.ruta];
+    }
+    for (const auto& [ruta, n] : aplicados) logf("[mods] %s: %d cambios de bytes aplicados", ruta.c_str(), n);
+    if (fallidos)
+        logf("[mods] aviso: %d cambios de bytes no se pudieron aplicar (archivo o posicion fuera)", fallidos);
+}
+
+void Composicion::combinar_paquetes() {
+    for (const auto& [paquete, nuevas] : piezas_) {
+        const auto id_cabecera = id_de(paquete + ".pkh"), id_cuerpo = id_de(paquete + ".pkb");
+        const auto cabecera = leer_id(id_cabecera);
+        const auto cuerpo = leer_id(id_cuerpo);
+        kv::Bytes cabecera_nueva, cuerpo_nuevo;
+        if (!cabecera || !cuerpo || !combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo)) {
+            logf("[mods] no pude combinar el paquete %s", paquete.c_str());
+            continue;
+        }
+        if (!escribir_por_id(*id_cuerpo, cuerpo_nuevo) || !escribir_por_id(*id_cabecera, cabecera_nueva)) {
+            logf("[mods] sin memoria para %s", paquete.c_str());
+            continue;
+        }
+        logf("[mods] paquete %s: %zu piezas de mods combinadas", paquete.c_str(), nuevas.size());
+    }
+}
+
+void Composicion::copiar_para_overlay() {
+    const std::pair<kv::Bytes*, const char*> copias[] = {
+        {&g_unitno, "/data_qx/logic/en/unitno.dat"},
+        {&g_unitstat, "/data_qx/logic/en/unitstat.dat"},
+        {&g_curvas, "/data_qx/logic/status_up.dat"},
+        {&g_itemdat, "/data_qx/logic/en/item.dat"},
+        {&g_cmddat, "/data_qx/logic/en/command.dat"},
+        {&g_lvup, "/data_qx/logic/lvup_command.dat"},
+        {&g_cmdstr, "/data_qx/logic/en/command.STR"},
+        {&g_fuente12, "/data_qx/font/FONT12T.NFTR"},
+        {&g_smstat, "/data_qx/pic2d/menu/en/SMStat.SPF_"},
+        {&g_z05, "/data_qx/pic2d/menu/en/msup_z05.pac_"},
+        {&g_fac_h, "/data_qx/face2d/fac.pkh"},
+        {&g_fac_b, "/data_qx/face2d/fac.pkb"},
+        {&g_fab_h, "/data_qx/face2d/fab.pkh"},
+        {&g_fab_b, "/data_qx/face2d/fab.pkb"},
+        {&g_ih_h, "/data_qx/pic3d/ih.pkh"},
+        {&g_ih_b, "/data_qx/pic3d/ih.pkb"},
+        {&g_mbd_h, "/data_qx/pic2d/cmd/en/mbd_c.pkh"},
+        {&g_mbd_b, "/data_qx/pic2d/cmd/en/mbd_c.pkb"},
+    };
+    for (const auto& [destino, ruta] : copias) {
+        auto bytes = leer_id(id_de(ruta));
+        if (bytes && !bytes->empty()) *destino = std::move(*bytes);
+    }
+}
+
+}  // namespace
+
+std::vector<ParcheBytes> leer_parches(kv::Vista texto) {
+    std::vector<ParcheBytes> parches;
+    por_lineas(texto, [&](std::string_view linea) {
+        if (linea.empty() || linea[0] == '#') return;
+        std::vector<std::string_view> fichas;
+        constexpr std::string_view blancos = " \t\r\v\f";
+        for (std::size_t i = linea.find_first_not_of(blancos); i != std::string_view::npos;) {
+            const std::size_t fin = std::min(linea.find_first_of(blancos, i), linea.size());
+            fichas.push_back(linea.substr(i, fin - i));
+            i = linea.find_first_not_of(blancos, fin);
+        }
+        if (fichas.size() < 3) return;
+        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}};
+        for (std::size_t i = 2; i < fichas.size(); ++i) p.bytes.push_back(static_cast<std::uint8_t>(numero(fichas[i], 16)));
+        parches.push_back(std::move(p));
+    });
+    return parches;
+}
+
+void componer() { Composicion().ejecutar(); }
+
+}  // namespace kv1

@@ -1,0 +1,371 @@
+// Composition of mods into built images, through the exported function, with
+// the result read back by path with the launcher's ROM reader.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include "carpeta_temporal.hpp"
+#include "componer.hpp"
+#include "constructor_nds.hpp"
+#include "entorno.hpp"
+#include "estado.hpp"
+#include "constructor_paquete.hpp"
+#include "rom.hpp"
+#include "runner_prueba.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::constructor::ImagenNds;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kItem = "/data_qx/logic/en/item.dat";
+constexpr const char* kUnitno = "/data_qx/logic/en/unitno.dat";
+
+kv::Bytes bytes(const std::string& s) { return kv::Bytes(s.begin(), s.end()); }
+std::string texto(const kv::Bytes& b) { return std::string(b.begin(), b.end()); }
+
+
+std::vector<kv::constructor::ArchivoNds> archivos_del_juego() {
+    std::vector<kv::constructor::ArchivoNds> a{
+        {kItem, bytes(std::string(64, 'i'))},
+        {kUnitno, bytes(std::string(40, 'u'))},
+        {"/data_qx/logic/status_up.dat", bytes("curvas")},
+        {"/data_qx/font/FONT12T.NFTR", bytes("fuente")},
+    };
+    for (const std::string p : {"/data_qx/script/eve", "/data_qx/script/act", "/data_qx/script/en/evet"}) {
+        // Three pieces of 8 bytes, each filled with its number.
+        const auto pk = kv::constructor::construir_paquete({{1, kv::Bytes(8, 1)}, {2, kv::Bytes(8, 2)}, {3, kv::Bytes(8, 3)}});
+        a.push_back({p + ".pkh", pk.cabecera});
+        a.push_back({p + ".pkb", pk.cuerpo});
+    }
+    return a;
+}
+
+class Composicion : public ::testing::Test {
+protected:
+    Composicion() {
+        kv1::g_trucos.clear();
+        kv1::g_fondo_ficha.clear();
+        kv1::g_fondo_abajo.clear();
+        kv1::g_itemdat.clear();
+        kv1::g_unitno.clear();
+        kv1::g_fuente12.clear();
+    }
+    ~Composicion() override {
+        kv1::H = nullptr;
+        kv1::g_trucos.clear();
+    }
+
+    // A file of mod `m` at `relativa`.
+    void mod(const std::string& m, const std::string& relativa, const std::string& contenido) {
+        t.escribir(fs::path("mods") / m / relativa, contenido);
+    }
+    void activos(const std::string& lineas) { t.escribir("mods/mods.cfg", "# Un mod activo por linea\n" + lineas); }
+
+    // Composes `imagen` (the built game when not given); the result stays
+    // in `prestada` and on disk for the ROM reader.
+    std::vector<std::string> componer(std::optional<kv::Bytes> imagen = std::nullopt) {
+        if (!imagen) imagen = juego.bytes;
+        prestada.poner(*imagen);
+        prueba::RegistroCapturado::lineas().clear();
+        const HostRom host = prestada.host(&anotar);
+        EXPECT_EQ(kv1_mods_componer_v1(&host), 1);
+        kv1::g_log = nullptr;
+        const kv::Bytes resultado = prestada.bytes();
+        std::ofstream(t / "compuesta.nds", std::ios::binary)
+            .write(reinterpret_cast<const char*>(resultado.data()), static_cast<std::streamsize>(resultado.size()));
+        EXPECT_TRUE(rom.abrir(t / "compuesta.nds"));
+        return prueba::RegistroCapturado::lineas();
+    }
+
+    std::string archivo(const std::string& ruta) const {
+        kv::Bytes b;
+        EXPECT_TRUE(rom.archivo(ruta, b)) << ruta;
+        return texto(b);
+    }
+    std::pair<std::uint32_t, std::uint32_t> fat(const std::string& ruta) const {
+        const std::uint64_t pos = juego.fat + 8ull * juego.id(ruta);
+        return {kv::u32(rom.cabeza, pos), kv::u32(rom.cabeza, pos + 4)};
+    }
+    // Piece `n` of package `p` as its header indexes it.
+    std::optional<std::string> pieza(const std::string& p, std::uint32_t n) const {
+        kv::Bytes h, b;
+        if (!rom.archivo(p + ".pkh", h) || !rom.archivo(p + ".pkb", b)) return std::nullopt;
+        for (std::size_t i = 0; i < kv::u16(h, 22); ++i) {
+            if (kv::u32(h, 48 + 12 * i) != n) continue;
+            const std::uint32_t o = kv::u32(h, 52 + 12 * i), s = kv::u32(h, 56 + 12 * i);
+            if (!kv::cabe(b.size(), o, s)) return std::nullopt;
+            return std::string(b.begin() + o, b.begin() + o + s);
+        }
+        return std::nullopt;
+    }
+
+    static void anotar(const char* linea) { prueba::RegistroCapturado::lineas().emplace_back(linea); }
+
+    prueba::CarpetaTemporal t;
+    prueba::VariableTemporal carpeta{"KV1_MODS_DIR", (t / "mods").string()};
+    prueba::VariableTemporal textos{"KV1_TEXTOS", std::nullopt};
+    prueba::DirectorioActual aqui{t.ruta()};
+    ImagenNds juego = kv::constructor::construir_nds(archivos_del_juego());
+    prueba::ImagenPrestada prestada{juego.bytes};
+    lanz::Rom rom;
+};
+
+TEST_F(Composicion, SoloElJuegoEsperadoYSinLeerModsCfg) {
+    mod("a", "data_qx/logic/en/item.dat", "nuevo");
+    activos("a\n");
+    kv::Bytes corta(juego.bytes.begin(), juego.bytes.begin() + 511);
+    kv::Bytes otro_codigo = kv::constructor::construir_nds(archivos_del_juego(), {.codigo = "KVRE"}).bytes;
+    for (const kv::Bytes& imagen : {corta, otro_codigo}) {
+        prestada.poner(imagen);
+        prueba::RegistroCapturado::lineas().clear();
+        const HostRom host = prestada.host(&anotar);
+        EXPECT_EQ(kv1_mods_componer_v1(&host), 1);
+        EXPECT_THAT(prueba::RegistroCapturado::lineas(),
+                    ElementsAre("[mods] el juego no es Kelvaro 1 (EUR): mods desactivados"));
+        EXPECT_EQ(prestada.bytes(), imagen);
+    }
+    EXPECT_THAT(kv1::g_itemdat, IsEmpty());
+}
+
+TEST_F(Composicion, SinModsCfgOListaVaciaNoHaceNada) {
+    mod("a", "data_qx/logic/en/item.dat", "nuevo");
+    EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; sin " + (t / "mods").string() +
+                                        "/mods.cfg, no hay mods activos"));
+    activos("\n# a\n  \r\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; ningun mod activo"));
+    EXPECT_EQ(prestada.bytes(), juego.bytes);
+    EXPECT_THAT(kv1::g_itemdat, IsEmpty()) << "no overlay copies without an active mod";
+    EXPECT_THAT(kv1::g_fuente12, IsEmpty());
+}
+
+TEST_F(Composicion, ElUltimoModGanaSinAvisoYElQueFaltaSeOmite) {
+    mod("a", "data_qx/logic/en/item.dat", "de a");
+    mod("b", "data_qx/logic/en/item.dat", "de b");
+    activos("a\nfalta\nb\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 1 archivos aplicados", "[mods] 'falta' no existe; se omite",
+                                        "[mods] 'b': 1 archivos aplicados"));
+    EXPECT_EQ(archivo(kItem), "de b");
+    EXPECT_EQ(archivo(kUnitno), std::string(40, 'u'));
+    // The overlay's copies hold the composed files.
+    EXPECT_EQ(texto(kv1::g_itemdat), "de b");
+    EXPECT_EQ(texto(kv1::g_fuente12), "fuente");
+}
+
+TEST_F(Composicion, EnSuSitioSiCabeYSiNoAlCursor) {
+    const auto [inicio, fin] = std::pair(kv::u32(juego.bytes, juego.fat + 8 * juego.id(kItem)),
+                                         kv::u32(juego.bytes, juego.fat + 8 * juego.id(kItem) + 4));
+    mod("a", "data_qx/logic/en/item.dat", std::string(64, 'c'));  // exactly as large
+    mod("a", "data_qx/logic/en/unitno.dat", std::string(41, 'g'));
+    mod("b", "data_qx/font/FONT12T.NFTR", std::string(700, 'f'));
+    activos("a\nb\n");
+    componer();
+    EXPECT_EQ(fat(kItem), std::pair(inicio, fin));
+    EXPECT_EQ(archivo(kItem), std::string(64, 'c'));
+
+    // The first move goes past every file (and table), on a 512 boundary;
+    // the next one after it, on the next boundary.
+    std::uint32_t fin_previo = 0;
+    for (const auto& e : kv::constructor::listar_nds(juego.bytes)) fin_previo = std::max(fin_previo, e.fin);
+    fin_previo = std::max(fin_previo, juego.fin_tablas());
+    const auto [u_inicio, u_fin] = fat(kUnitno);
+    EXPECT_EQ(u_inicio % 512, 0u);
+    EXPECT_GE(u_inicio, fin_previo);
+    EXPECT_LT(u_inicio, fin_previo + 512);
+    EXPECT_EQ(u_fin, u_inicio + 41);
+    EXPECT_EQ(fat("/data_qx/font/FONT12T.NFTR").first, u_inicio + 512);
+    EXPECT_EQ(archivo(kUnitno), std::string(41, 'g'));
+    EXPECT_EQ(archivo("/data_qx/font/FONT12T.NFTR"), std::string(700, 'f'));
+    EXPECT_EQ(prestada.tamano(), u_inicio + 512 + 700);
+
+    // A smaller file stays where it is and ends earlier.
+    mod("b", "data_qx/logic/en/item.dat", "corto");
+    componer();
+    EXPECT_EQ(fat(kItem), std::pair(inicio, inicio + 5));
+    EXPECT_EQ(archivo(kItem), "corto");
+}
+
+TEST_F(Composicion, SiLaImagenNoCreceNadaCambia) {
+    prestada.puede_crecer = false;
+    mod("a", "data_qx/logic/en/item.dat", std::string(65, 'x'));
+    activos("a\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': no hay memoria para data_qx/logic/en/item.dat",
+                                        "[mods] 'a': 0 archivos aplicados"));
+    EXPECT_EQ(prestada.bytes(), juego.bytes);
+}
+
+TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
+    mod("a", "idioma/es/data_qx/logic/en/item.dat", "en castellano");
+    mod("a", "idioma/en/data_qx/logic/en/unitno.dat", "in English");
+    mod("a", "idioma/data_qx", "sin idioma");
+    struct Caso {
+        std::optional<std::string> variable, idiomas_cfg;
+        const char* item;
+        const char* unitno;
+    };
+    const Caso casos[] = {
+        {"es", "textos=en\n", "en castellano", nullptr},
+        {std::nullopt, "textos=es\ntextos=en\r\ntextos\n", nullptr, "in English"},
+        {std::nullopt, "voces=en\ntextos=es \r\n", "en castellano", nullptr},
+        {"", std::nullopt, nullptr, "in English"},
+    };
+    activos("a\n");
+    for (const Caso& c : casos) {
+        prueba::VariableTemporal v("KV1_TEXTOS", c.variable);
+        fs::remove(t / "idiomas.cfg");
+        if (c.idiomas_cfg) t.escribir("idiomas.cfg", *c.idiomas_cfg);
+        EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 1 archivos aplicados"));
+        EXPECT_EQ(archivo(kItem), c.item ? c.item : std::string(64, 'i'));
+        EXPECT_EQ(archivo(kUnitno), c.unitno ? c.unitno : std::string(40, 'u'));
+    }
+}
+
+TEST_F(Composicion, PiezasDePaquetesConDuenosYAviso) {
+    prueba::VariableTemporal es("KV1_TEXTOS", "es");
+    mod("a", "pk/eve/12.bin", "de a");
+    mod("b", "pk/eve/12.bin", "de b");
+    mod("b", "pk/eve/2", "dos");
+    mod("b", "pk/act/0.bin", "cero");    // not counted
+    mod("b", "pk/act/x.bin", "sin numero");
+    mod("b", "pk/act/es/7.bin", "siete");
+    mod("b", "pk/act/en/8.bin", "ocho");  // other language: not counted
+    mod("b", "pk/evet/es/4.bin", "cuatro");
+    mod("b", "pk/evet/en/5.bin", "cinco");
+    mod("b", "pk/evet/6.bin", "seis");
+    mod("b", "pk/foo/3.bin", "ignorada");
+    activos("a\nb\n");
+    EXPECT_THAT(componer(),
+                ElementsAre("[mods] 'a': 1 archivos aplicados",
+                            "[mods] aviso: 'a' y 'b' cambian la misma pieza (/data_qx/script/eve#12); gana 'b'",
+                            "[mods] 'b': 4 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                            "[mods] paquete /data_qx/script/act: 1 piezas de mods combinadas",
+                            "[mods] paquete /data_qx/script/en/evet: 1 piezas de mods combinadas",
+                            "[mods] paquete /data_qx/script/eve: 2 piezas de mods combinadas"));
+    EXPECT_EQ(pieza("/data_qx/script/eve", 12), "de b");
+    EXPECT_EQ(pieza("/data_qx/script/eve", 2), "dos");
+    EXPECT_EQ(pieza("/data_qx/script/eve", 1), std::string(8, '\1'));
+    EXPECT_EQ(pieza("/data_qx/script/act", 7), "siete");
+    EXPECT_EQ(pieza("/data_qx/script/act", 8), std::nullopt);
+    EXPECT_EQ(pieza("/data_qx/script/en/evet", 4), "cuatro");
+    EXPECT_EQ(pieza("/data_qx/script/en/evet", 5), std::nullopt);
+}
+
+TEST_F(Composicion, PaqueteQueFaltaORechazadoSeDejaIgual) {
+    auto sin_act = archivos_del_juego();
+    std::erase_if(sin_act, [](const auto& a) { return a.ruta == "/data_qx/script/act.pkb"; });
+    for (auto& a : sin_act)
+        if (a.ruta == "/data_qx/script/eve.pkh") a.datos[0] = 'X';  // wrong magic
+    juego = kv::constructor::construir_nds(sin_act);
+    mod("a", "pk/eve/1.bin", "uno");
+    mod("a", "pk/act/1.bin", "uno");
+    activos("a\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 2 archivos aplicados",
+                                        "[mods] no pude combinar el paquete /data_qx/script/act",
+                                        "[mods] no pude combinar el paquete /data_qx/script/eve"));
+    EXPECT_EQ(prestada.bytes(), juego.bytes);
+}
+
+TEST_F(Composicion, ParchesTrasTodosLosMods) {
+    // 64 bytes of item.dat: offset 0x3F is the last byte.
+    mod("a", "parches.txt",
+        "# comentario\n"
+        "/data_qx/logic/en/item.dat 10 FF\n"
+        "/data_qx/logic/en/item.dat 0x3E 41 0x142\r\n"  // exactly to the end; 0x142 keeps its low byte
+        "/data_qx/logic/en/item.dat 3F 1 2\n"           // one byte past the end
+        "/data_qx/logic/en/unitno.dat zz 55   \n"       // not a number: offset 0
+        "/data_qx/no/existe.dat 0 1\n"
+        "/data_qx/logic/en/unitno.dat 1\n");            // no byte: ignored, not failed
+    mod("b", "data_qx/logic/en/item.dat", std::string(64, '.'));
+    activos("a\nb\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados", "[mods] 'b': 1 archivos aplicados",
+                                        "[mods] /data_qx/logic/en/item.dat: 2 cambios de bytes aplicados",
+                                        "[mods] /data_qx/logic/en/unitno.dat: 1 cambios de bytes aplicados",
+                                        "[mods] aviso: 2 cambios de bytes no se pudieron aplicar (archivo o "
+                                        "posicion fuera)"));
+    std::string item(64, '.');
+    item[0x10] = '\xFF';
+    item[0x3E] = 'A';
+    item[0x3F] = 'B';
+    EXPECT_EQ(archivo(kItem), item);
+    EXPECT_EQ(archivo(kUnitno), "U" + std::string(39, 'u'));
+}
+
+TEST(LeerParches, Fichas) {
+    const auto p = kv1::leer_parches(kv::Vista(bytes("  /a\t0x0a  ff 7 0xZ\n#/b 0 1\n/c 5\n\n/d 1 0X1f")));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].ruta, "/a");
+    EXPECT_EQ(p[0].offset, 0x0Au);
+    EXPECT_THAT(p[0].bytes, ElementsAre(0xFF, 0x07, 0x00));
+    EXPECT_EQ(p[1].ruta, "/d");
+    EXPECT_THAT(p[1].bytes, ElementsAre(0x1F));
+}
+
+TEST_F(Composicion, TrucosSoloArribaYResumenDelMod) {
+    const std::string trucos = "[Uno]\n02000000 00000001\n\n[Dos]\n02000004 00000002\n";
+    mod("a", "trucos.txt", trucos);
+    mod("a", "sub/trucos.txt", trucos);
+    mod("a", "mod.txt", "nombre=A\n");
+    activos("a\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
+                                        "ignoraron), 2 trucos"));
+    EXPECT_EQ(kv1_mods_trucos_v1(), 2u);
+}
+
+TEST_F(Composicion, FondosSoloDeTamanoExacto) {
+    std::string fondo(0x30000, '\0');
+    fondo[0] = '\x44';
+    fondo[3] = '\x11';
+    fondo[0x2FFFF] = '\x7F';
+    mod("a", "fondo_entrenamiento.argb", fondo);
+    mod("a", "fondo_ficha.argb", fondo);
+    mod("b", "fondo_entrenamiento.argb", fondo + "x");
+    mod("b", "fondo_ficha.argb", fondo.substr(1));
+    activos("a\nb\n");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': menu de entrenamiento disponible (se abre hablando con el "
+                                        "NPC entrenador)",
+                                        "[mods] 'a': 0 archivos aplicados", "[mods] 'b': 0 archivos aplicados"));
+    for (const auto* f : {&kv1::g_fondo_abajo, &kv1::g_fondo_ficha}) {
+        ASSERT_EQ(f->size(), 0xC000u);
+        EXPECT_EQ(f->front(), 0x11000044u);
+        EXPECT_EQ(f->back(), 0x7F000000u);
+    }
+}
+
+TEST_F(Composicion, TablasQueSalenDeLaImagenCuentanComoAusentes) {
+    mod("a", "data_qx/logic/en/item.dat", "x");
+    mod("a", "data_qx/logic/en/unitno.dat", "y");
+    mod("a", "parches.txt", "/data_qx/logic/en/item.dat 0 1\n");
+    activos("a\n");
+    // item.dat's pair reaches past the image, unitno.dat's ends before it
+    // starts; the cursor ignores both.
+    ImagenNds rota = juego;
+    kv::constructor::poner_fat(rota, rota.id(kItem), 0x10, 0xFFFFFFF0);
+    kv::constructor::poner_fat(rota, rota.id(kUnitno), 0x300, 0x200);
+    EXPECT_THAT(componer(rota.bytes),
+                ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                            "[mods] aviso: 1 cambios de bytes no se pudieron aplicar (archivo o posicion fuera)"));
+    EXPECT_EQ(prestada.bytes(), rota.bytes);
+
+    // An FNT whose sub-table runs past its end keeps what it holds whole,
+    // and FAT sizes beyond the image are cut to it.
+    ImagenNds corta = juego;
+    kv::constructor::poner_tablas(corta.bytes, corta.fnt, corta.fnt_tam - 3, corta.fat, corta.fat_tam + 0x1000);
+    componer(corta.bytes);
+    EXPECT_EQ(prestada.tamano(), corta.bytes.size());
+}
+
+TEST_F(Composicion, TablasTrasLosDatosNoSeSobrescriben) {
+    juego = kv::constructor::construir_nds(archivos_del_juego(), {.datos_primero = true});
+    mod("a", "data_qx/logic/en/item.dat", std::string(3000, 'g'));
+    activos("a\n");
+    componer();
+    EXPECT_GE(fat(kItem).first, juego.fin_tablas());
+    EXPECT_EQ(archivo(kItem), std::string(3000, 'g'));
+    EXPECT_EQ(archivo(kUnitno), std::string(40, 'u'));
+}
+
+}  // namespace
