@@ -4,11 +4,11 @@
 # (400 x 225) fills the 1200 x 675 window three times larger, so frame point
 # (x, y) is window point (3x + 1, 3y + 1).
 #
-# Usage: menu.sh INSTALACION [CAPTURA.png]
-# The last screen (a mod's detail page) is kept in CAPTURA.png for review
-# (default: menu.png in the current folder).
+# Usage: menu.sh INSTALACION
+# The last screen (a mod's detail page) is kept for review in the file named
+# by KV_CAPTURA (default: menu.png in the current folder).
 source "$(dirname "$0")/comun.sh" "$1"
-captura="${2:-$PWD/menu.png}"
+captura="${KV_CAPTURA:-$PWD/menu.png}"
 copiar_instalacion
 cfg="$INST/datos/lanzador.cfg"
 mods_cfg="$INST/mods/mods.cfg"
@@ -61,22 +61,21 @@ teclas Right
 grep -qxF 'vsync=1' "$cfg" || falla "VSync on again did not write vsync=1"
 
 # Escape goes back to the main page; Mods is row 2 there (y 130 to 147). The
-# mods page lists the three demo mods and Back (rows at y 95, 123, 151, 179).
+# mods page lists the demo mods by folder name (none active here) and Back.
 teclas Escape
 clic 200 138
-clic 200 105                 # the first mod: its detail page
-clic 119 188                 # Turn on, the left button under the panel
-tiene "$mods_cfg" 5 entrenador_secreto || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
-clic 119 188                 # Turn off
+clic 200 92 3                # a right click on the first mod (y 84 to 101): its detail page
+teclas Return                # Turn on
+tiene "$mods_cfg" 5 dinero_infinito || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
+clic 119 188                 # Turn off, the left button under the panel
 tiene "$mods_cfg" 5 || falla "switching the mod off did not empty mods.cfg: $(cat "$mods_cfg")"
 clic 119 188
 
-# Back to the list with Escape; a right click on the third mod opens its page,
+# Back to the list with Escape; the info key on the third mod opens its page,
 # whose Turn on row is selected: Return switches it on, Down scrolls.
-teclas Escape
-clic 200 160 3
+teclas Escape Down Down i
 teclas Return Down Down
-tiene "$mods_cfg" 5 entrenador_secreto uniformes_clasicos ||
+tiene "$mods_cfg" 5 dinero_infinito marcador_grande ||
   falla "a second mod did not join mods.cfg: $(cat "$mods_cfg")"
 
 # The detail page is on screen: the panel's orange border at frame x 15.
