@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The whole test suite, from a fresh machine: installs what is missing, builds
-# SDL 3 when it is not cached, then builds and runs every test under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors,
-# and runs each fuzz target for a short bounded time.
+# SDL 3 when it is not cached, then
+#   1. builds and runs every test under AddressSanitizer and
+#      UndefinedBehaviorSanitizer, with warnings as errors;
+#   2. cross-builds for Windows with mingw-w64 and runs the suite under Wine,
+#      with the player's package and its checks;
+#   3. runs each fuzz target for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,10 +17,28 @@ cmake --preset desarrollo -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$sdl"
 cmake --build --preset desarrollo -j "$trabajos"
 ctest --preset desarrollo -j "$trabajos"
 
-echo "== windows: the Windows code compiles with mingw-w64 =="
-cmake --preset windows-comprobacion -DKV_AVISOS_ERRORES=ON
-cmake --build --preset windows-comprobacion -j "$trabajos"
-bash scripts/comprobar_exportaciones.sh build/windows-comprobacion/kv1_mods/kv1_mods.dll
+echo "== windows: mingw-w64 build, tests under Wine =="
+read -r sdl_w gtest_w WINEPREFIX < <(bash scripts/preparar.sh windows | tail -n 1)
+export WINEPREFIX WINEDEBUG=-all
+# One virtual X server and one Wine server for the whole Windows suite (the
+# build runs Windows programs too). The Wine server's output goes away: it
+# would otherwise hold this script's pipe open.
+exec {listo}<> <(:)
+Xvfb -displayfd "$listo" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 pantalla <&"$listo"
+exec {listo}>&-
+export DISPLAY=":$pantalla"
+terminar() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; }
+trap terminar EXIT
+wineserver -p >/dev/null 2>&1 </dev/null
+cmake --preset windows -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$gtest_w;$sdl_w"
+cmake --build --preset windows -j "$trabajos"
+# Wine's process start-up is slow and uneven: a timing test gets one retry.
+ctest --preset windows -j "$trabajos" --repeat until-pass:2
+bash scripts/comprobar_exportaciones.sh build/windows/kv1_mods/kv1_mods.dll
+terminar
+trap - EXIT
 
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
   echo "== fuzz: libFuzzer, bounded runs =="

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows launcher under Wine, as a player would start it:
-#  - with SDL's offscreen video driver it gets through start-up (data folder
-#    made, window and renderer created: a failure there would end it at once
-#    with status 1) and keeps running its loop;
 #  - with Wine's own display driver on a virtual X server its window shows,
 #    and clicking "Quit" ends it with status 0;
-#  - when SDL cannot start it ends with status 1.
+#  - when SDL cannot start it ends with status 1;
+#  - with SDL's offscreen video driver it gets through start-up (data folder
+#    made, window and renderer created: a failure there would end it at once
+#    with status 1) and keeps running its loop.
 # Wine cannot show whether a console window would appear on Windows.
 source "$(dirname "$0")/../e2e/comun.sh" "$1"
 
@@ -14,8 +14,33 @@ iniciar_lanzador() {
   lanzador_pid=$!
 }
 
-# 1. offscreen
+# Every Wine program of a Wine session shares one desktop process, started
+# with the first of them: the suite runs them all on one virtual X server
+# (DISPLAY), and only a lone run of this script brings its own.
+[ -n "${DISPLAY:-}" ] || iniciar_x
+
 copiar_instalacion
+
+# 1. a window under Wine; "Quit" is the main page's last row (frame 3x).
+iniciar_lanzador
+# Wine may replace the X window behind the launcher's window (when it is
+# first activated, say): look it up again before every try.
+for _ in $(seq 1 60); do
+  ventana=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+  if [ -n "$ventana" ]; then
+    xdotool mousemove --window "$ventana" 600 555 sleep 0.3 click 1 2>/dev/null || true
+  fi
+  sleep 0.7
+  kill -0 "$lanzador_pid" 2>/dev/null || break
+done
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
+
+# 2. SDL cannot start
+SDL_VIDEO_DRIVER=no_existe iniciar_lanzador
+esperar_fin
+[ "$ESTADO" = 1 ] || falla "exit status $ESTADO with no usable video driver, expected 1"
+# 3. offscreen (last: stopping it is abrupt)
 rm -rf "$INST/datos"
 SDL_VIDEO_DRIVER=offscreen iniciar_lanzador
 for _ in $(seq 1 100); do [ -d "$INST/datos" ] && break; sleep 0.2; done
@@ -26,27 +51,4 @@ kill -KILL "$lanzador_pid"
 wait "$lanzador_pid" 2>/dev/null || true
 lanzador_pid=""
 
-# 2. a window under Wine; "Quit" is the main page's last row (frame 3x).
-iniciar_x
-iniciar_lanzador
-ventana=""
-for _ in $(seq 1 150); do
-  ventana=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
-  [ -n "$ventana" ] && break
-  kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended before showing its window: $(cat "$trabajo/lanzador.log")"
-  sleep 0.2
-done
-[ -n "$ventana" ] || falla "no launcher window under Wine after 30 s"
-for _ in $(seq 1 10); do
-  xdotool mousemove --window "$ventana" 600 555 sleep 0.3 click 1
-  sleep 1
-  kill -0 "$lanzador_pid" 2>/dev/null || break
-done
-esperar_fin
-[ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
-
-# 3. SDL cannot start
-SDL_VIDEO_DRIVER=no_existe iniciar_lanzador
-esperar_fin
-[ "$ESTADO" = 1 ] || falla "exit status $ESTADO with no usable video driver, expected 1"
 echo "ok"
