@@ -32,6 +32,10 @@ export DISPLAY=":$pantalla"
 terminar() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; }
 trap terminar EXIT
 wineserver -p >/dev/null 2>&1 </dev/null
+# Wine's background services start with the first Windows program and keep
+# its output open: start them here, detached, so no build or test step waits
+# on them.
+wine wineboot >/dev/null 2>&1 </dev/null
 cmake --preset windows -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$gtest_w;$sdl_w"
 cmake --build --preset windows -j "$trabajos"
 # Wine's process start-up is slow and uneven: a timing test gets one retry.
