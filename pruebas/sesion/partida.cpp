@@ -247,7 +247,7 @@ TEST_F(Partida, ElRunnerCargaKv1ModsPorNombreDesdeSuCarpeta) {
         for (std::string l; std::getline(informe, l);)
             if (l.rfind("kv1_mods", 0) == 0 || l.rfind("falta ", 0) == 0) sobre_la_biblioteca.push_back(l);
         EXPECT_EQ(sobre_la_biblioteca, c.informe);
-        const std::string log = t.leer(r.datos / "ultima_sesion.log");
+        const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");  // the runner writes text lines
         EXPECT_NE(log.find(c.en_el_log + "\n"), std::string::npos) << log;
     }
 }
