@@ -31,6 +31,7 @@ exec {listo}>&-
 export DISPLAY=":$pantalla"
 terminar() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; }
 trap terminar EXIT
+wineserver -k >/dev/null 2>&1 && wineserver -w >/dev/null 2>&1 || true  # one left over would refuse -p
 wineserver -p >/dev/null 2>&1 </dev/null
 # Wine's background services start with the first Windows program and keep
 # its output open: start them here, detached, so no build or test step waits
