@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows launcher under Wine, as a player would start it:
 #  - with Wine's own display driver on a virtual X server its window shows,
-#    and clicking "Quit" ends it with status 0;
+#    "Play" runs a whole session with the Windows stand-in runner and the
+#    mods library, and clicking "Quit" ends it with status 0;
 #  - when SDL cannot start it ends with status 1;
 #  - with SDL's offscreen video driver it gets through start-up (data folder
 #    made, window and renderer created: a failure there would end it at once
@@ -21,15 +22,37 @@ iniciar_lanzador() {
 
 copiar_instalacion
 
-# 1. a window under Wine; "Quit" is the main page's last row (frame 3x).
+# 1. a window under Wine: Play, then Quit.
 iniciar_lanzador
 # Wine may replace the X window behind the launcher's window (when it is
 # first activated, say): look it up again before every try.
+clic_ventana() {
+  local v
+  v=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+  [ -n "$v" ] && xdotool mousemove --window "$v" "$1" "$2" sleep 0.3 click 1 2>/dev/null || true
+}
+
+# "Play" (row 0): the Windows stand-in runner starts through CreateProcessA in
+# the data folder with the log as its output, loads kv1_mods.dll by name and
+# composes the demo's active mods into the image.
+log="$INST/datos/ultima_sesion.log"
+rm -f "$log" "$INST/datos/vantor_informe.txt"
 for _ in $(seq 1 60); do
-  ventana=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
-  if [ -n "$ventana" ]; then
-    xdotool mousemove --window "$ventana" 600 555 sleep 0.3 click 1 2>/dev/null || true
-  fi
+  grep -q "vantor .*: fin" "$log" 2>/dev/null && break
+  [ -s "$log" ] || clic_ventana 600 276
+  sleep 0.7
+  kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended during Play: $(cat "$trabajo/lanzador.log")"
+done
+grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "no game session after Play: $(cat "$log" 2>/dev/null)"
+for linea in "vantor: kv1_mods.dll cargada" "[mods] 'dinero_infinito': 0 archivos aplicados, 2 trucos" \
+             "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas"; do
+  tr -d '\r' <"$log" | grep -qxF "$linea" || falla "the session log lacks \"$linea\": $(cat "$log")"
+done
+grep -qx 'cwd .*datos' <(tr -d '\r' <"$INST/datos/vantor_informe.txt") || falla "the runner did not run in the data folder"
+
+# The window comes back; "Quit" is the main page's last row (frame 3x).
+for _ in $(seq 1 60); do
+  clic_ventana 600 555
   sleep 0.7
   kill -0 "$lanzador_pid" 2>/dev/null || break
 done
