@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "carpetas.hpp"
 #include "estado.hpp"
 #include "plataforma.hpp"
 
@@ -16,25 +17,12 @@ namespace kv1 {
 
 namespace {
 
-constexpr const char* cabecera_mods_cfg = "# Un mod activo por linea, en orden (el ultimo gana)";
-
 std::string nombre_de_campo(const char (&campo)[KV1_MODS_NOMBRE]) {
     return std::string(campo, strnlen(campo, KV1_MODS_NOMBRE));
 }
 
 std::vector<std::string> carpetas_de_mods() {
-    std::vector<std::string> nombres;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(carpeta_mods(), ec);
-    for (; !ec && it != std::filesystem::directory_iterator{}; it.increment(ec)) {
-        std::error_code ec_estado;
-        if (!std::filesystem::is_directory(it->status(ec_estado))) continue;
-        try {
-            nombres.push_back(it->path().filename().string());
-        } catch (const std::exception&) {
-            // A name the narrow code page cannot hold cannot be listed either.
-        }
-    }
+    std::vector<std::string> nombres = kv::subcarpetas(carpeta_mods());
     std::sort(nombres.begin(), nombres.end());
     return nombres;
 }
@@ -91,7 +79,7 @@ void guardar_mods(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, in
         if (activos[i] != 0 && std::find(nueva.begin(), nueva.end(), dados[i]) == nueva.end())
             nueva.push_back(dados[i]);
 
-    std::string texto = std::string(cabecera_mods_cfg) + "\n";
+    std::string texto = std::string(kv::kCabeceraModsCfg) + "\n";
     for (const std::string& nombre : nueva) texto.append(nombre).append("\n");
     kv::plataforma::escribir_atomico(carpeta_mods() / "mods.cfg", texto);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "carpetas.hpp"
 #include "cfg.hpp"
 #include "controles.hpp"
 #include "lanzador.hpp"
@@ -19,13 +20,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> idiomas_disponibles(const fs::path& carpeta, const std::string& idioma,
                                              const std::string& voces) {
     std::vector<std::string> lista = {"en"};
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_tipo;
-        if (!fs::is_directory(it->path(), ec_tipo)) continue;  // follows links to folders
-        std::string nombre = it->path().filename().string();
+    for (std::string& nombre : kv::subcarpetas(carpeta))
         if (nombre != "en") lista.push_back(std::move(nombre));
-    }
     std::sort(lista.begin() + 1, lista.end());
     for (const std::string* codigo : {&idioma, &voces}) {
         if (std::find(lista.begin(), lista.end(), *codigo) == lista.end()) lista.push_back(*codigo);

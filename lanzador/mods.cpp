@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "archivo.hpp"
+#include "carpetas.hpp"
 #include "cfg.hpp"
 #include "lanzador.hpp"
 #include "plataforma.hpp"
@@ -13,8 +14,6 @@ namespace lanz {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kCabeceraMods = "# Un mod activo por linea, en orden (el ultimo gana)";
 
 // Looks a mod.txt key up: Spanish uses the plain key; every other language
 // the "_en" key when present (even empty), else the plain one.
@@ -41,14 +40,11 @@ void Lanzador::cargar_mods() {
     const auto texto = kv::leer_texto(dir_mods / "mods.cfg");
     const std::vector<std::string> activos = texto ? leer_mods_cfg(*texto) : std::vector<std::string>{};
 
-    std::error_code ec;
-    for (fs::directory_iterator it(dir_mods, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_tipo;
-        if (!fs::is_directory(it->path(), ec_tipo)) continue;
+    for (std::string& carpeta : kv::subcarpetas(dir_mods)) {
         Mod m;
-        m.carpeta = it->path().filename().string();
+        m.carpeta = std::move(carpeta);
         m.nombre = m.carpeta;
-        const Cfg txt = leer_cfg(it->path() / "mod.txt");
+        const Cfg txt = leer_cfg(dir_mods / m.carpeta / "mod.txt");
         if (std::string nombre = texto_mod(txt, "nombre", idioma); !nombre.empty()) m.nombre = std::move(nombre);
         m.descripcion = texto_mod(txt, "descripcion", idioma);
         if (std::string desbloqueo = texto_mod(txt, "desbloqueo", idioma); !desbloqueo.empty()) {
@@ -71,7 +67,7 @@ void Lanzador::cargar_mods() {
 
 void Lanzador::guardar_mods() {
     const auto fin = kv::plataforma::fin_de_linea;
-    std::string texto = std::string(kCabeceraMods).append(fin);
+    std::string texto = std::string(kv::kCabeceraModsCfg).append(fin);
     for (const Mod& m : mods)
         if (m.activo) texto.append(m.carpeta).append(fin);
     kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", texto);

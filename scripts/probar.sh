@@ -26,11 +26,15 @@ export WINEPREFIX WINEDEBUG=-all
 exec {listo}<> <(:)
 Xvfb -displayfd "$listo" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+terminar() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; }
+trap terminar EXIT
 read -r -t 20 pantalla <&"$listo"
 exec {listo}>&-
 export DISPLAY=":$pantalla"
-terminar() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; }
-trap terminar EXIT
+# The Wine prefix in the cache is shared by every clone on this machine: one
+# Windows suite at a time, or their Wine servers would end each other's.
+exec {cerrojo}>"$WINEPREFIX.lock"
+flock "$cerrojo"
 wineserver -k >/dev/null 2>&1 && wineserver -w >/dev/null 2>&1 || true  # one left over would refuse -p
 wineserver -p >/dev/null 2>&1 </dev/null
 # Wine's background services start with the first Windows program and keep

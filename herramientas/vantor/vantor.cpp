@@ -110,7 +110,10 @@ void informar(int argc, char** argv) {
 void anunciar(unsigned long id) {
     std::error_code ec;
     for (int i = 0; i < 250 && fs::exists(kPeticion, ec); ++i) pl::dormir_ms(20);
-    pl::escribir_atomico(kPeticion, std::to_string(id));
+    // Whole (rename), not durable: forcing it to disk would only delay it.
+    const fs::path temporal = std::string(kPeticion) + ".tmp";
+    std::ofstream(temporal, std::ios::binary) << id << std::flush;
+    fs::rename(temporal, kPeticion, ec);
 }
 
 // Starts the next runner of the chain and announces it as asked.

@@ -10,7 +10,8 @@ xvfb_pid=""
 lanzador_pid=""
 
 limpiar() {
-  [ -n "$lanzador_pid" ] && kill -KILL "$lanzador_pid" 2>/dev/null || true
+  # The launcher leads a process group of its own: a runner it started goes too.
+  [ -n "$lanzador_pid" ] && { kill -KILL -- "-$lanzador_pid" 2>/dev/null || kill -KILL "$lanzador_pid" 2>/dev/null; } || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$trabajo"
 }
@@ -42,7 +43,7 @@ iniciar_x() {
 # Starts the launcher of the copied installation in the background.
 iniciar_lanzador() {
   # The X libraries keep allocations until exit that are not ours to free.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$INST/lanzador" >"$trabajo/lanzador.log" 2>&1 &
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" setsid -w "$INST/lanzador" >"$trabajo/lanzador.log" 2>&1 &
   lanzador_pid=$!
 }
 
