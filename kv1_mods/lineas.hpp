@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bytes.hpp"
+#include "lineas_texto.hpp"
 
 namespace kv1 {
 
@@ -14,15 +15,7 @@ inline std::string_view como_texto(kv::Vista v) { return {reinterpret_cast<const
 // Calls `hacer` with each line of `texto`, in order.
 template <class F>
 void por_lineas(kv::Vista texto, F&& hacer) {
-    std::string_view resto = como_texto(texto);
-    while (!resto.empty()) {
-        const std::size_t salto = resto.find('\n');
-        std::string_view linea = resto.substr(0, salto);
-        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
-        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\t' || linea.back() == '\r'))
-            linea.remove_suffix(1);
-        hacer(linea);
-    }
+    kv::por_lineas_crudas(como_texto(texto), [&](std::string_view linea) { hacer(kv::sin_finales(linea, " \t\r")); });
 }
 
 }  // namespace kv1

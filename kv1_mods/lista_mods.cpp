@@ -11,6 +11,7 @@
 
 #include "carpetas.hpp"
 #include "estado.hpp"
+#include "lineas.hpp"
 #include "plataforma.hpp"
 
 namespace kv1 {
@@ -30,16 +31,12 @@ std::vector<std::string> carpetas_de_mods() {
 }  // namespace
 
 std::vector<std::string> leer_activos(kv::Vista texto) {
+    // Narrower than the launcher's reading: leading blanks stay part of the name.
     std::vector<std::string> nombres;
-    std::string_view resto(reinterpret_cast<const char*>(texto.data()), texto.size());
-    while (!resto.empty()) {
-        const std::size_t salto = resto.find('\n');
-        std::string_view linea = resto.substr(0, salto);
-        resto = salto == std::string_view::npos ? std::string_view{} : resto.substr(salto + 1);
-        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\r')) linea.remove_suffix(1);
-        if (linea.empty() || linea[0] == '#') continue;
-        nombres.emplace_back(linea);
-    }
+    kv::por_lineas_crudas(como_texto(texto), [&](std::string_view linea) {
+        linea = kv::sin_finales(linea, " \r");
+        if (!linea.empty() && linea[0] != '#') nombres.emplace_back(linea);
+    });
     return nombres;
 }
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "lineas_texto.hpp"
+
 namespace lanz {
 
 using Cfg = std::map<std::string, std::string>;
@@ -28,11 +30,7 @@ std::string recortar(std::string_view texto);
 // Calls `f` with every line of `texto` (split at line feeds), trimmed.
 template <typename F>
 void por_lineas(std::string_view texto, F f) {
-    while (!texto.empty()) {
-        const std::size_t salto = texto.find('\n');
-        f(recortar(texto.substr(0, salto)));
-        texto = salto == std::string_view::npos ? std::string_view{} : texto.substr(salto + 1);
-    }
+    kv::por_lineas_crudas(texto, [&](std::string_view linea) { f(recortar(linea)); });
 }
 
 // The parser itself, over the file's bytes.
