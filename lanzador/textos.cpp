@@ -1,5 +1,7 @@
 #include "textos.hpp"
 
+#include "letras_juego.hpp"
+
 #include <array>
 #include <map>
 #include <utility>
@@ -112,30 +114,6 @@ Textos espanol() {
     };
 }
 
-struct Letra {
-    unsigned char b0, b1;  // the character's two UTF-8 bytes
-    char codigo;           // its code in the game font
-};
-
-// Searched in this order; only these exact byte pairs survive.
-constexpr std::array<Letra, 15> kLetras = {{
-    {0xC3, 0xA1, '\xB2'},  // á
-    {0xC3, 0xA9, '\xBA'},  // é
-    {0xC3, 0xAD, '\xBE'},  // í
-    {0xC3, 0xB3, '\xC4'},  // ó
-    {0xC3, 0xBA, '\xCA'},  // ú
-    {0xC3, 0xB1, '\xC2'},  // ñ
-    {0xC3, 0x91, '\xA9'},  // Ñ
-    {0xC3, 0xBC, '\xCC'},  // ü
-    {0xC3, 0x81, '\xD1'},  // Á
-    {0xC3, 0x89, '\xD9'},  // É
-    {0xC3, 0x8D, '\xA6'},  // Í
-    {0xC3, 0x93, '\xAB'},  // Ó
-    {0xC3, 0x9A, '\xA2'},  // Ú
-    {0xC2, 0xBF, '\xA5'},  // ¿
-    {0xC2, 0xA1, '\xDF'},  // ¡
-}};
-
 }  // namespace
 
 Textos textos_para(const std::string& codigo) { return codigo == "es" ? espanol() : ingles(); }
@@ -162,9 +140,10 @@ std::string juego(const std::string& texto) {
         const bool hay_dos = i + 1 < texto.size();
         const auto b1 = hay_dos ? static_cast<unsigned char>(texto[i + 1]) : 0;
         bool hallada = false;
-        for (const Letra& l : kLetras) {
+        // Searched in the table's order; only these exact byte pairs survive.
+        for (const kv::LetraJuego& l : kv::kLetrasJuego) {
             if (hay_dos && l.b0 == b0 && l.b1 == b1) {
-                r += l.codigo;
+                r += static_cast<char>(l.codigo);
                 hallada = true;
                 break;
             }

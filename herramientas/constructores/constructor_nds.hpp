@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "letras_juego.hpp"
 
 namespace kv::constructor {
 
@@ -61,12 +62,7 @@ struct EntradaNds {
 // (at most 65536 files, directories at most 64 deep).
 std::vector<EntradaNds> listar_nds(Vista imagen);
 
-// The game's character codes for the letters beyond ASCII: Unicode code
-// point → game code.
-inline constexpr std::pair<char32_t, std::uint8_t> kLetrasJuego[] = {
-    {U'á', 0xB2}, {U'é', 0xBA}, {U'í', 0xBE}, {U'ó', 0xC4}, {U'ú', 0xCA},
-    {U'ñ', 0xC2}, {U'Ñ', 0xA9}, {U'ü', 0xCC}, {U'Á', 0xD1}, {U'É', 0xD9},
-    {U'Í', 0xA6}, {U'Ó', 0xAB}, {U'Ú', 0xA2}, {U'¿', 0xA5}, {U'¡', 0xDF},
-};
+// The game's character codes for the letters beyond ASCII.
+using kv::kLetrasJuego;
 
 }  // namespace kv::constructor

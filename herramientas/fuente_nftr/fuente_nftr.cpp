@@ -45,7 +45,7 @@ int falla(const std::string& mensaje) {
 std::vector<std::pair<char32_t, std::uint8_t>> caracteres_juego() {
     std::vector<std::pair<char32_t, std::uint8_t>> r;
     for (char32_t c = 0x20; c < 0x7F; ++c) r.push_back({c, static_cast<std::uint8_t>(c)});
-    for (const auto& letra : kLetrasJuego) r.push_back(letra);
+    for (const auto& l : kLetrasJuego) r.push_back({l.letra, l.codigo});
     return r;
 }
 
@@ -62,8 +62,8 @@ std::string a_juego(const std::string& utf8) {
         }
         if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
             const char32_t punto = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-            for (const auto& [letra, codigo] : kLetrasJuego)
-                if (letra == punto) r += static_cast<char>(codigo);
+            for (const auto& l : kLetrasJuego)
+                if (l.letra == punto) r += static_cast<char>(l.codigo);
         }
         ++i;
         while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
