@@ -39,12 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             g.avance = 7;
         }
         d.primer_ancho = 1;
-        MapaNftr tabla;
-        tabla.tipo = 1;
-        tabla.primero = 'a';
-        tabla.ultimo = 'c';
-        tabla.glifos = {0, 0xFFFF, 2};
-        d.mapas = {mapa_directo('A', 'C', 0), tabla, mapa_pares({{0xB2, 1}})};
+        d.mapas = {mapa_directo('A', 'C', 0), mapa_tabla('a', {0, 0xFFFF, 2}), mapa_pares({{0xB2, 1}})};
         semillas.push_back(construir_nftr(d));
     }
     fuzz::sembrar(*argc, *argv, semillas);

@@ -51,6 +51,15 @@ MapaNftr mapa_directo(std::uint16_t primero, std::uint16_t ultimo, std::uint16_t
     return m;
 }
 
+MapaNftr mapa_tabla(std::uint16_t primero, std::vector<std::uint16_t> glifos) {
+    MapaNftr m;
+    m.tipo = 1;
+    m.primero = primero;
+    m.ultimo = static_cast<std::uint16_t>(primero + glifos.size() - 1);
+    m.glifos = std::move(glifos);
+    return m;
+}
+
 Bytes construir_nftr(const DescNftr& d) {
     exigir(d.ancho_celda > 0 && d.ancho_celda <= 255 && d.alto_celda > 0 && d.alto_celda <= 255, "cell size must be 1 to 255");
     exigir(d.bits_pixel >= 1 && d.bits_pixel <= 8, "bits per pixel must be 1 to 8");

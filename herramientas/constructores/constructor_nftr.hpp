@@ -45,8 +45,10 @@ struct DescNftr {
 // Throws std::invalid_argument when a size or value does not fit its field.
 Bytes construir_nftr(const DescNftr& desc);
 
-// A kind-2 map of the code → glyph pairs, and a kind-0 map of a code range.
+// A kind-2 map of the code → glyph pairs, a kind-0 map of a code range, and a
+// kind-1 map giving one glyph (0xFFFF: none) per code from `primero` on.
 MapaNftr mapa_pares(std::vector<std::pair<std::uint16_t, std::uint16_t>> pares);
 MapaNftr mapa_directo(std::uint16_t primero, std::uint16_t ultimo, std::uint16_t base);
+MapaNftr mapa_tabla(std::uint16_t primero, std::vector<std::uint16_t> glifos);
 
 }  // namespace kv::constructor

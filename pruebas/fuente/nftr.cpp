@@ -33,11 +33,7 @@ lanz::Fuente cargar(const kv::Bytes& b) {
 
 TEST(Nftr, MapKindsHolesAndLaterBlocksWinning) {
     DescNftr d = desc(6);
-    MapaNftr tabla;
-    tabla.tipo = 1;
-    tabla.primero = 'a';
-    tabla.ultimo = 'd';
-    tabla.glifos = {3, 0xFFFF, 4, 0xFFFF};
+    const MapaNftr tabla = mapa_tabla('a', {3, 0xFFFF, 4, 0xFFFF});
     MapaNftr vacio = mapa_directo(0x50, 0x40, 0);  // first above last: adds nothing
     d.mapas = {mapa_directo('A', 'C', 0), tabla, mapa_pares({{0xB2, 5}, {'B', 5}}), vacio};
     const lanz::Fuente f = cargar(construir_nftr(d));
@@ -129,11 +125,7 @@ TEST(Nftr, ABlockOfSizeZeroIsTheLastOneRead) {
 // the exact-size copies); a map block cut short is not applied at all.
 TEST(Nftr, CutShortFontsNeverReadPastTheirEnd) {
     DescNftr d = desc(4);
-    MapaNftr tabla;
-    tabla.tipo = 1;
-    tabla.primero = 'a';
-    tabla.ultimo = 'd';
-    tabla.glifos = {0, 1, 2, 3};
+    const MapaNftr tabla = mapa_tabla('a', {0, 1, 2, 3});
     d.mapas = {mapa_directo('A', 'A', 0), tabla, mapa_pares({{'x', 1}, {'y', 2}})};
     const kv::Bytes b = construir_nftr(d);
     for (std::size_t n = 0; n <= b.size(); ++n) {

@@ -32,12 +32,9 @@ kv::Bytes fuente_bloques() {
     GlifoNftr borde{std::vector<std::uint8_t>(96, 3), 0, 8, 8};
     for (int r = 0; r < 12; ++r) borde.pixeles[static_cast<std::size_t>(r * 8)] = 2;
     d.glifos = {bloque, punto, borde};
-    MapaNftr tabla;
-    tabla.tipo = 1;
-    tabla.primero = 0x21;
-    tabla.ultimo = 0x7E;
-    for (int c = 0x21; c <= 0x7E; ++c) tabla.glifos.push_back(c == '.' ? 1 : c == '#' ? 2 : 0);
-    d.mapas = {tabla};
+    std::vector<std::uint16_t> glifos;
+    for (int c = 0x21; c <= 0x7E; ++c) glifos.push_back(c == '.' ? 1 : c == '#' ? 2 : 0);
+    d.mapas = {mapa_tabla(0x21, std::move(glifos))};
     return construir_nftr(d);
 }
 
