@@ -29,7 +29,10 @@ constexpr const char* kUso =
     "  fuente_nftr info FUENTE.nftr\n"
     "      cell size, bit depth, usability and the mapped character codes\n"
     "  fuente_nftr ver FUENTE.nftr TEXTO\n"
-    "      draws the UTF-8 TEXTO with the font as text: '#' fill, '+' value 2, '.' empty\n";
+    "      draws the UTF-8 TEXTO with the font as text: '#' fill, '+' value 2, '.' empty\n"
+    "  fuente_nftr tabla-6x10 FUENTE.bdf\n"
+    "      prints the printable ASCII glyphs of a 6 x 10 BDF font as the C++ table of\n"
+    "      the overlay's built-in fallback font (kv1_mods/ent/fuente_6x10.inc)\n";
 
 int uso(const char* problema) {
     std::fprintf(stderr, "fuente_nftr: %s\n%s", problema, kUso);
@@ -71,6 +74,33 @@ std::string a_juego(const std::string& utf8) {
     return r;
 }
 
+// A BDF glyph placed on the font's baseline in a cell of the given size, with
+// `margen` empty pixels on every side: one value per pixel, 1 where it is set.
+std::vector<std::uint8_t> celda(const herramienta::Bdf& bdf, const herramienta::GlifoBdf& g, int ancho, int alto,
+                                int margen) {
+    std::vector<std::uint8_t> pixeles(static_cast<std::size_t>(ancho * alto), 0);
+    const int arriba = (bdf.alto + bdf.y) - (g.y + g.alto) + margen;
+    const int izquierda = g.x - bdf.x + margen;
+    for (int r = 0; r < g.alto; ++r)
+        for (int c = 0; c < g.ancho; ++c) {
+            const int y = arriba + r, x = izquierda + c;
+            if (g.filas[r][c] && x >= 0 && y >= 0 && x < ancho && y < alto)
+                pixeles[static_cast<std::size_t>(y * ancho + x)] = 1;
+        }
+    return pixeles;
+}
+
+bool leer_fuente_bdf(const std::string& ruta, herramienta::Bdf& bdf, std::string& error) {
+    const auto texto = kv::leer_texto(ruta);
+    if (!texto) {
+        error = "cannot read " + ruta;
+        return false;
+    }
+    if (herramienta::leer_bdf(*texto, bdf, error)) return true;
+    error = ruta + ": " + error;
+    return false;
+}
+
 int desde_bdf(const std::vector<std::string>& args) {
     bool borde = false;
     std::vector<std::string> pos;
@@ -80,11 +110,9 @@ int desde_bdf(const std::vector<std::string>& args) {
         else pos.push_back(a);
     }
     if (pos.size() != 2) return uso("desde-bdf takes a BDF font and an output file");
-    const auto texto = kv::leer_texto(pos[0]);
-    if (!texto) return falla("cannot read " + pos[0]);
     herramienta::Bdf bdf;
     std::string error;
-    if (!herramienta::leer_bdf(*texto, bdf, error)) return falla(pos[0] + ": " + error);
+    if (!leer_fuente_bdf(pos[0], bdf, error)) return falla(error);
 
     const int margen = borde ? 1 : 0;
     DescNftr d;
@@ -100,16 +128,7 @@ int desde_bdf(const std::vector<std::string>& args) {
         }
         const herramienta::GlifoBdf& g = it->second;
         GlifoNftr n;
-        n.pixeles.assign(static_cast<std::size_t>(d.ancho_celda * d.alto_celda), 0);
-        // The BDF's rows are placed on the font's baseline.
-        const int arriba = (bdf.alto + bdf.y) - (g.y + g.alto) + margen;
-        const int izquierda = g.x - bdf.x + margen;
-        for (int r = 0; r < g.alto; ++r)
-            for (int c = 0; c < g.ancho; ++c) {
-                const int y = arriba + r, x = izquierda + c;
-                if (g.filas[r][c] && x >= 0 && y >= 0 && x < d.ancho_celda && y < d.alto_celda)
-                    n.pixeles[static_cast<std::size_t>(y * d.ancho_celda + x)] = 1;
-            }
+        n.pixeles = celda(bdf, g, d.ancho_celda, d.alto_celda, margen);
         if (borde) {
             auto tinta = [&](int x, int y) {
                 return x >= 0 && y >= 0 && x < d.ancho_celda && y < d.alto_celda &&
@@ -144,6 +163,34 @@ int desde_bdf(const std::vector<std::string>& args) {
         if (!f.flush()) return falla("cannot write " + pos[1]);
     } catch (const std::invalid_argument& e) {
         return falla(e.what());
+    }
+    return 0;
+}
+
+// The overlay's built-in fallback font as C++ source: 95 glyphs (0x20 to 0x7E)
+// of 11 bytes, byte 0 unused, then the 10 rows from the top with bit 0 the
+// left-most of 6 columns.
+int tabla_6x10(const std::vector<std::string>& args) {
+    if (args.size() != 1) return uso("tabla-6x10 takes one BDF font");
+    herramienta::Bdf bdf;
+    std::string error;
+    if (!leer_fuente_bdf(args[0], bdf, error)) return falla(error);
+    if (bdf.ancho != 6 || bdf.alto != 10) return falla(args[0] + " is not a 6 x 10 font");
+    for (long c = 0x20; c < 0x7F; ++c) {
+        const auto it = bdf.glifos.find(c);
+        std::vector<std::uint8_t> pixeles(60, 0);
+        if (it != bdf.glifos.end()) pixeles = celda(bdf, it->second, 6, 10, 0);
+        std::printf("    0x00,");
+        for (int r = 0; r < 10; ++r) {
+            unsigned fila = 0;
+            for (int x = 0; x < 6; ++x)
+                if (pixeles[static_cast<std::size_t>(r * 6 + x)]) fila |= 1u << x;
+            std::printf(" 0x%02X,", fila);
+        }
+        // A backslash ending a comment line would join the next line to it.
+        if (c == '\\') std::printf("  // backslash\n");
+        else if (c == ' ') std::printf("  // space\n");
+        else std::printf("  // %c\n", static_cast<char>(c));
     }
     return 0;
 }
@@ -206,6 +253,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (verbo == "desde-bdf") return desde_bdf(args);
     if (verbo == "info") return info(args);
+    if (verbo == "tabla-6x10") return tabla_6x10(args);
     if (verbo == "ver") return ver(args);
     return uso(("unknown command " + verbo).c_str());
 }

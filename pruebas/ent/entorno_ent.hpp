@@ -1,0 +1,36 @@
+// The overlay's state put back to how the library starts, for each test:
+// the tests share one process and the overlay keeps module-level state.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "estado.hpp"
+#include "ent/pantalla.hpp"
+#include "ent/texto.hpp"
+
+namespace prueba {
+
+inline void reiniciar_overlay() {
+    std::fill(std::begin(ent::buf), std::end(ent::buf), 0u);
+    std::fill(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), 0u);
+    ent::reiniciar_texto();
+    kv1::g_mem = nullptr;
+    for (kv::Bytes* b : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
+                         &kv1::g_lvup, &kv1::g_cmdstr, &kv1::g_fuente12})
+        b->clear();
+    kv1::g_fondo_abajo.clear();
+}
+
+inline std::uint32_t px(int x, int y) { return ent::buf[y * ent::kAncho + x]; }
+
+inline int pintados() {
+    return static_cast<int>(std::count_if(std::begin(ent::buf), std::end(ent::buf), [](std::uint32_t p) { return p != 0; }));
+}
+
+inline bool arriba_intacto() {
+    return std::all_of(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), [](std::uint32_t p) { return p == 0; });
+}
+
+}  // namespace prueba
