@@ -106,6 +106,17 @@ unsigned long id_propio();
 
 void dormir_ms(unsigned milisegundos);
 
+// --- Keyboard ------------------------------------------------------------------
+
+// Whether the Ctrl key is held now. On Windows the keyboard is asked at the
+// moment of the call; the runner's word (below) counts as well. Elsewhere the
+// runner's word is all there is.
+bool ctrl_pulsado();
+
+// The runner says whether Ctrl is held, from now until it says otherwise:
+// the way for a runner without Windows key state to report it.
+void ctrl_del_runner(bool pulsado);
+
 // --- Shared libraries --------------------------------------------------------
 
 // File name of a shared library called `base`, as this platform spells it.

@@ -147,6 +147,14 @@ void dormir_ms(unsigned milisegundos) {
     }
 }
 
+namespace {
+bool g_ctrl_del_runner = false;
+}
+
+bool ctrl_pulsado() { return g_ctrl_del_runner; }
+
+void ctrl_del_runner(bool pulsado) { g_ctrl_del_runner = pulsado; }
+
 void* cargar_biblioteca(const std::string& nombre, std::string& error) {
     void* b = ::dlopen(nombre.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!b) {

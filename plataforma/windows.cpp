@@ -112,6 +112,15 @@ unsigned long id_propio() { return GetCurrentProcessId(); }
 
 void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 
+namespace {
+bool g_ctrl_del_runner = false;
+}
+
+// High bit of GetKeyState: the key is down.
+bool ctrl_pulsado() { return g_ctrl_del_runner || (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+void ctrl_del_runner(bool pulsado) { g_ctrl_del_runner = pulsado; }
+
 void* cargar_biblioteca(const std::string& nombre, std::string& error) {
     HMODULE b = LoadLibraryA(nombre.c_str());
     if (!b) error = "LoadLibraryA failed, error " + std::to_string(GetLastError());
