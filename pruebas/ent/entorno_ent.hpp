@@ -8,6 +8,7 @@
 
 #include "estado.hpp"
 #include "ent/pantalla.hpp"
+#include "ent/datos.hpp"
 #include "ent/texto.hpp"
 
 namespace prueba {
@@ -16,6 +17,7 @@ inline void reiniciar_overlay() {
     std::fill(std::begin(ent::buf), std::end(ent::buf), 0u);
     std::fill(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), 0u);
     ent::reiniciar_texto();
+    ent::reiniciar_datos();
     kv1::g_mem = nullptr;
     for (kv::Bytes* b : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
                          &kv1::g_lvup, &kv1::g_cmdstr, &kv1::g_fuente12})

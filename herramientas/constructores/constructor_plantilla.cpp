@@ -1,0 +1,98 @@
+#include "constructor_plantilla.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "bytes.hpp"
+
+namespace kv::constructor {
+
+void escribir_jugador(std::span<std::uint8_t> memoria, int slot, const JugadorDs& j) {
+    if (slot < 0 || slot >= 100) throw std::invalid_argument("player slots are 0 to 99");
+    const std::uint64_t inicio = direccion_jugador(slot) - kInicioMemoria;
+    if (!cabe(memoria.size(), inicio, kTamJugadorDs)) throw std::invalid_argument("memory too small for the roster");
+    const auto r = memoria.subspan(static_cast<std::size_t>(inicio), kTamJugadorDs);
+    std::fill(r.begin(), r.end(), std::uint8_t{0});
+    std::copy_n(j.nombre.begin(), std::min<std::size_t>(j.nombre.size(), 16), r.begin());
+    std::copy_n(j.nombre2.begin(), std::min<std::size_t>(j.nombre2.size(), 16), r.begin() + 0x20);
+    poner_u16(r, 0x42, j.unidad);
+    poner_u16(r, 0x44, j.cara);
+    r[0x4E] = j.variante;
+    r[0x52] = j.insignia;
+    r[0x54] = j.serie;
+    r[0x55] = j.familia;
+    r[0x5A] = j.elemento;
+    for (std::size_t i = 0; i < 3; ++i) poner_u16(r, 0x70 + 2 * i, j.objetos[i]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        poner_u16(r, 0x78 + 2 * i, static_cast<std::uint16_t>(j.bono[i]));
+        poner_u16(r, 0x94 + 2 * i, j.actual[i]);
+        poner_u16(r, 0xD0 + 2 * i, j.maximo[i]);
+        poner_u16(r, 0xD4 + 2 * i, j.maximo_copia[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        poner_u16(r, 0x98 + 2 * i, j.tecnicas[i]);
+        r[0xA4 + i] = j.usos[i];
+    }
+    r[0xAA] = j.nivel;
+    r[0xB7] = j.insignia2;
+    for (std::size_t i = 0; i < 7; ++i) {
+        r[0xAF + i] = static_cast<std::uint8_t>(j.desvios[i]);
+        r[0xD8 + i] = j.mostrados[i];
+        r[0xDF + i] = j.con_tope[i];
+    }
+    poner_u32(r, 0xE8, j.aviso);
+}
+
+void escribir_pasion(std::span<std::uint8_t> memoria, std::uint32_t pasion) {
+    if (!poner_u32(memoria, kPasionDs - kInicioMemoria, pasion))
+        throw std::invalid_argument("memory too small for the passion counter");
+}
+
+void plantilla_demo(std::span<std::uint8_t> memoria) {
+    struct Fila {
+        int slot;
+        const char* nombre;
+        const char* apellido;
+        std::uint16_t unidad;
+        std::uint8_t nivel;
+    };
+    // Slot 3's name starts with a control byte, slot 5's is blank; slot 7 is
+    // at level 0 (not yet joined) and slot 9 at level 100: none is a player.
+    const Fila filas[] = {
+        {0, "Aitor", "Capitan", 0x101, 24}, {1, "Bruno", "Portero", 0x102, 18}, {2, "Dario", "Defensa", 0x103, 31},
+        {3, "\x01Oculto", "", 0x101, 12},   {4, "Elias", "Medio", 0x104, 9},    {5, "", "", 0x102, 15},
+        {6, "Fermin", "Delantero", 0x101, 42}, {7, "Gael", "Suplente", 0x103, 0}, {8, "Hugo", "Extremo", 0x102, 27},
+        {9, "Ivan", "Veterano", 0x104, 100}, {10, "Jaime", "Lateral", 0x103, 55}, {11, "Leo", "Pivote", 0x104, 5},
+    };
+    for (const Fila& f : filas) {
+        JugadorDs j;
+        j.nombre = f.nombre;
+        j.nombre2 = f.apellido;
+        j.unidad = f.unidad;
+        j.nivel = f.nivel;
+        j.cara = static_cast<std::uint16_t>(f.slot + 1);
+        j.elemento = static_cast<std::uint8_t>(1 + f.slot % 4);
+        j.insignia = static_cast<std::uint8_t>(1 + f.slot % 2);
+        j.insignia2 = static_cast<std::uint8_t>(1 + f.slot % 16);
+        j.familia = static_cast<std::uint8_t>((f.slot % 8) << 5);
+        j.objetos[0] = static_cast<std::uint16_t>(1 + f.slot % 4);
+        j.tecnicas[0] = static_cast<std::uint16_t>(1 + f.slot % 5);
+        j.tecnicas[1] = static_cast<std::uint16_t>(1 + (f.slot + 2) % 5);
+        j.usos[0] = static_cast<std::uint8_t>(f.slot * 3);
+        const int nivel = std::clamp<int>(f.nivel, 1, 99);
+        for (int i = 0; i < 2; ++i) {
+            j.maximo[i] = static_cast<std::uint16_t>(100 + 4 * nivel + 10 * i);
+            j.maximo_copia[i] = j.maximo[i];
+            j.actual[i] = j.maximo[i];
+        }
+        for (int k = 0; k < 7; ++k) {
+            const int v = std::min(255, 20 + nivel + 3 * k);
+            j.mostrados[k] = static_cast<std::uint8_t>(v);
+            j.con_tope[k] = static_cast<std::uint8_t>(v);
+        }
+        escribir_jugador(memoria, f.slot, j);
+    }
+    escribir_pasion(memoria, 40 * 450);
+}
+
+}  // namespace kv::constructor

@@ -1,0 +1,196 @@
+#include "datos.hpp"
+
+#include "estado.hpp"
+#include "letras_juego.hpp"
+#include "texto.hpp"
+
+namespace ent {
+
+std::vector<int> lista;
+int jug = 0;
+Etiqueta g_etq;
+
+namespace {
+
+bool g_etq_buscada = false;
+
+constexpr std::size_t kRegUnidad = 80;
+constexpr std::size_t kCurva = 104;
+constexpr std::size_t kRegObjeto = 48;
+constexpr std::size_t kRegTecnica = 28;
+constexpr std::size_t kNombreTecnica = 32;
+
+const HostMem* mem() { return kv1::g_mem; }
+
+// Record `n` of a table of `tam`-byte records, or null when n ≤ 0 or the
+// record is not whole.
+const std::uint8_t* reg(const kv::Bytes& tabla, int n, std::size_t tam) {
+    if (n <= 0 || !kv::cabe(tabla.size(), std::uint64_t(n) * tam, tam)) return nullptr;
+    return tabla.data() + std::size_t(n) * tam;
+}
+
+}  // namespace
+
+unsigned r8(unsigned d) { return mem() && mem()->leer8 ? mem()->leer8(d) : 0; }
+unsigned r16(unsigned d) { return mem() && mem()->leer16 ? mem()->leer16(d) : 0; }
+unsigned r32(unsigned d) { return mem() && mem()->leer32 ? mem()->leer32(d) : 0; }
+
+void w8(unsigned d, unsigned v) {
+    if (mem() && mem()->escribir8) mem()->escribir8(d, v & 0xFF);
+}
+void w16(unsigned d, unsigned v) {
+    if (mem() && mem()->escribir16) mem()->escribir16(d, v & 0xFFFF);
+}
+void w32(unsigned d, unsigned v) {
+    if (mem() && mem()->escribir32) mem()->escribir32(d, v);
+}
+
+unsigned base(int slot) { return kJugadores + kTamJugador * static_cast<unsigned>(slot); }
+
+std::string nombre(int slot) {
+    std::string s;
+    for (unsigned i = 0; i < 16; ++i) {
+        const unsigned b = r8(base(slot) + i);
+        if (b == 0) break;
+        s += static_cast<char>(b);
+    }
+    return s;
+}
+
+void cargar_lista() {
+    lista.clear();
+    if (mem())
+        for (int slot = 0; slot < kMaxJugadores; ++slot) {
+            const unsigned letra = r8(base(slot));
+            const unsigned nivel = r8(base(slot) + 0xAA);
+            if (letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99) lista.push_back(slot);
+        }
+    if (lista.empty()) lista.push_back(0);
+}
+
+const std::uint8_t* registro(int slot) {
+    const kv::Bytes& numeros = kv1::g_unitno;
+    const kv::Bytes& stats = kv1::g_unitstat;
+    if (numeros.size() < 2) return nullptr;
+    const unsigned unidad = r16(base(slot) + 0x42) & 0xFFF;
+    for (std::size_t i = 0; i + 1 < numeros.size(); i += 2) {
+        if (kv::u16(numeros, i) != unidad) continue;
+        const std::size_t n = i / 2;
+        if (kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return stats.data() + n * kRegUnidad;
+        return nullptr;  // later entries lie further out still
+    }
+    return nullptr;
+}
+
+unsigned actual(int slot, int stat) {
+    if (stat == 0) return r16(base(slot) + 0xD0);
+    if (stat == 1) return r16(base(slot) + 0xD2);
+    if (stat >= 2 && stat <= 8) return r8(base(slot) + 0xD6 + static_cast<unsigned>(stat));
+    return 0;
+}
+
+int natural(const std::uint8_t* grupo, int nivel) {
+    if (!grupo) return 0;
+    const int lo = grupo[0], hi = grupo[1], curva = grupo[2];
+    int p = 0;
+    if (nivel >= 1 && nivel <= 99) p = kv::u8(kv1::g_curvas, std::uint64_t(curva) * kCurva + std::uint64_t(nivel - 1));
+    const int v = lo + (hi - lo) * p / 100;
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+std::string nombre_objeto(int objeto) {
+    const std::uint8_t* r = reg(kv1::g_itemdat, objeto, kRegObjeto);
+    return r ? texto_juego(r, 32) : std::string();
+}
+
+std::string nombre_tecnica(int tecnica) {
+    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
+    if (!r) return {};
+    const std::size_t k = static_cast<std::size_t>(r[20] | r[21] << 8);
+    if (!kv::cabe(kv1::g_cmdstr.size(), std::uint64_t(k) * kNombreTecnica, kNombreTecnica)) return {};
+    return texto_juego(kv1::g_cmdstr.data() + k * kNombreTecnica, kNombreTecnica);
+}
+
+int tipo_tecnica(int tecnica) {
+    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
+    return r ? r[0] : 0;
+}
+
+int elemento_tecnica(int tecnica) {
+    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
+    return r ? r[8] : 0;
+}
+
+std::string bruto(const std::uint8_t* p, std::size_t max) {
+    std::string s;
+    for (std::size_t i = 0; p && i < max && p[i] != 0; ++i) s += p[i] == 0x0A ? ' ' : static_cast<char>(p[i]);
+    return s;
+}
+
+std::string ascii(const std::uint8_t* p, std::size_t max) {
+    static constexpr char kPliegue[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+    std::string s;
+    for (std::size_t i = 0; p && i < max && p[i] != 0; ++i) {
+        const std::uint8_t b = p[i];
+        if (b >= 0xC0) s += kPliegue[b - 0xC0];
+        else if (b == 0x0A) s += ' ';
+        else if (b >= 0x20 && b <= 0x7E) s += static_cast<char>(b);
+    }
+    return s;
+}
+
+std::string texto_juego(const std::uint8_t* p, std::size_t max) { return fuente() ? bruto(p, max) : ascii(p, max); }
+
+std::string J(const char* utf8) {
+    std::string s;
+    if (!utf8) return s;
+    for (std::size_t i = 0; utf8[i] != 0;) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0xC2) {
+            if (b < 0x80) s += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // A lead byte: utf8[i + 1] is at worst the terminating 0.
+        bool hallada = false;
+        if (fuente())
+            for (const kv::LetraJuego& l : kv::kLetrasJuego)
+                if (b == l.b0 && static_cast<unsigned char>(utf8[i + 1]) == l.b1) {
+                    s += static_cast<char>(l.codigo);
+                    hallada = true;
+                    break;
+                }
+        i += hallada ? 2 : 1;
+    }
+    return s;
+}
+
+void detectar_etiqueta() {
+    const std::vector<std::uint32_t>& fondo = kv1::g_fondo_abajo;
+    if (g_etq_buscada || fondo.empty()) return;
+    g_etq_buscada = true;
+    bool hallada = false;
+    Etiqueta e;
+    for (int y = 7; y <= 28; ++y)
+        for (int x = 120; x <= 249; ++x) {
+            const std::size_t i = std::size_t(y) * 256 + std::size_t(x);
+            if (i >= fondo.size()) continue;
+            const std::uint32_t p = fondo[i];
+            const unsigned r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (b <= 200 || g <= 200 || r <= 120) continue;
+            if (!hallada) e = {x, y, y};
+            hallada = true;
+            if (x > e.x) e.x = x;
+            e.abajo = y;  // rows are walked downwards
+        }
+    if (hallada) g_etq = e;
+}
+
+void reiniciar_datos() {
+    lista.clear();
+    jug = 0;
+    g_etq = Etiqueta{};
+    g_etq_buscada = false;
+}
+
+}  // namespace ent

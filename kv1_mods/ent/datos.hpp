@@ -1,0 +1,109 @@
+// The running game's data as the overlay sees it: the emulated memory (the
+// player records and the passion counter) and the game's tables copied at
+// boot (unit numbers and statistics, growth curves, items, techniques and
+// their names), plus the game's one-byte text in both directions.
+//
+// Player record, 252 bytes per slot from 0x020E0480, 100 slots (offsets used):
+//   0x00 16 bytes name (first byte printable for an occupied slot)
+//   0x20 16 bytes second name line       0x42 u16 low 12 bits: unit number
+//   0x44 u16 face number                 0x4E u8 body picture variant
+//   0x52 u8 card badge                   0x54 u8 body picture series
+//   0x55 u8 bits 5-7 body family/badge   0x5A u8 element
+//   0x70, 0x72, 0x74 u16 equipped items  0x78, 0x7A s16 training bonus of stats 0, 1
+//   0x94, 0x96 u16 current stats 0, 1    0x98 6 × u16 techniques (0 = empty)
+//   0xAA u8 level (1 to 99 when occupied)
+//   0xAF 7 × s8 training offsets of the byte stats, in unit-table order
+//   0xB7 u8 card badge                   0xD0, 0xD2 u16 maxima of stats 0, 1
+//   0xD4, 0xD6 u16 second copies of those maxima
+//   0xD8 7 × u8 shown values of stats 2-8   0xDF 7 × u8 capped values of stats 2-8
+//
+// Game tables (little-endian, record size in brackets):
+//   unitno.dat     [2]   u16 unit number of unitstat record i
+//   unitstat.dat   [80]  0x02 u16 stat-0 reference, 0x0A u16 stat-1 reference,
+//                        0x10 + 4g growth group g (lo, hi, curve, unused), 0x3C u16 total cap
+//   status_up.dat  [104] curve c: byte L - 1 is the percentage reached at level L (1-99)
+//   item.dat       [48]  bytes 0-31 the name
+//   command.dat    [28]  byte 0 type, byte 8 element, 0x14 u16 name number
+//   command.STR    [32]  the name, 32 bytes
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ent {
+
+// Reads through the runner's memory record; 0 without one.
+unsigned r8(unsigned direccion);
+unsigned r16(unsigned direccion);
+unsigned r32(unsigned direccion);
+// Writes the low 8, 16 or 32 bits; nothing without a memory record.
+void w8(unsigned direccion, unsigned valor);
+void w16(unsigned direccion, unsigned valor);
+void w32(unsigned direccion, unsigned valor);
+
+inline constexpr unsigned kJugadores = 0x020E0480;
+inline constexpr unsigned kTamJugador = 252;
+inline constexpr int kMaxJugadores = 100;
+inline constexpr unsigned kPasion = 0x020CABA0;  // u32 passion counter
+
+// Address of a slot's player record.
+unsigned base(int slot);
+// The record's name bytes, at most 16, up to the first 0.
+std::string nombre(int slot);
+
+// Occupied slots in ascending order, never empty once built ({0} when none
+// is occupied), and the slot the overlay shows.
+extern std::vector<int> lista;
+extern int jug;
+// Reads the roster again: a slot counts when its name starts with a
+// printable byte and its level is 1 to 99.
+void cargar_lista();
+
+// The slot's 80-byte unit statistics record inside the unitstat copy, or
+// null when its unit number has no whole record there.
+const std::uint8_t* registro(int slot);
+// Shown value of stat 0 to 8 (0 for any other number).
+unsigned actual(int slot, int stat);
+// Value of a growth group {lo, hi, curve, -} at a level: lo + (hi − lo) × p / 100
+// with p the curve's percentage (0 outside levels 1 to 99 or the table),
+// truncated toward zero and kept to 0 to 255.
+int natural(const std::uint8_t* grupo, int nivel);
+
+// Empty or 0 when the number is 0 or its record (or name) is not whole.
+std::string nombre_objeto(int objeto);
+std::string nombre_tecnica(int tecnica);
+int tipo_tecnica(int tecnica);
+int elemento_tecnica(int tecnica);
+
+// Game text, at most `max` bytes up to the first 0, made drawable: kept as
+// it is (`bruto`), or folded to ASCII for the built-in font (`ascii`: the
+// letters 0xC0 to 0xFF lose their accents, other bytes outside 0x20 to 0x7E
+// go). Both turn a line break into a space. `texto_juego` picks the one the
+// overlay's current font can draw.
+std::string bruto(const std::uint8_t* p, std::size_t max);
+std::string ascii(const std::uint8_t* p, std::size_t max);
+std::string texto_juego(const std::uint8_t* p, std::size_t max);
+
+// An overlay message (UTF-8) in game encoding: ASCII kept, the game's fifteen
+// Spanish letters and signs given their codes while the game's font can draw
+// them, every other byte dropped.
+std::string J(const char* utf8);
+
+// The label box of the training background: its right-most column and its
+// top and bottom rows, found once by `detectar_etiqueta` (which keeps these
+// values when the background has no light pixel there).
+struct Etiqueta {
+    int x = 224;
+    int arriba = 12;
+    int abajo = 22;
+};
+extern Etiqueta g_etq;
+void detectar_etiqueta();
+
+// Back to the state at load: empty roster, slot 0, label box not searched
+// (tests only).
+void reiniciar_datos();
+
+}  // namespace ent
