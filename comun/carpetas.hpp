@@ -26,7 +26,4 @@ inline std::vector<std::string> subcarpetas(const std::filesystem::path& carpeta
     return nombres;
 }
 
-// First line of mods.cfg, written by the launcher and by the library alike.
-inline constexpr const char* kCabeceraModsCfg = "# Un mod activo por linea, en orden (el ultimo gana)";
-
 }  // namespace kv

@@ -9,6 +9,10 @@
 
 namespace kv {
 
+// The most bytes a font file is taken with. The game's fonts are a few
+// dozen KiB; a larger "font" in an image is damage, not worth holding.
+inline constexpr std::size_t kMaxBytesNftr = std::size_t{4} << 20;
+
 // What a font's blocks say; the glyph bitmaps and width entries stay in the
 // file's bytes and are read from there while drawing.
 struct Nftr {

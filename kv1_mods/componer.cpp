@@ -34,6 +34,7 @@
 #include "estado.hpp"
 #include "lineas.hpp"
 #include "lista_mods.hpp"
+#include "nftr.hpp"
 #include "paquetes.hpp"
 #include "trucos.hpp"
 
@@ -48,6 +49,9 @@ constexpr std::size_t kFondoBytes = 0x30000;  // one 256 x 192 screen of ARGB pi
 constexpr std::uint64_t kMaxFat = 0xFFFFFFFF;  // a FAT pair cannot name a byte past this
 constexpr std::size_t kMaxRutas = 0x10000;     // file ids are 16-bit
 constexpr int kMaxProfundidad = 32;
+// The overlay's copies of game tables and pictures: none of them comes near
+// this, and each is held for the whole session.
+constexpr std::uint64_t kMaxCopia = std::uint64_t{32} << 20;
 
 constexpr const char* kAvisoPieza = "[mods] aviso: '%s' y '%s' cambian la misma pieza (%s); gana '%s'";
 
@@ -120,6 +124,7 @@ private:
     std::optional<std::uint32_t> id_de(const std::string& ruta) const;
     std::optional<kv::Bytes> leer_id(std::optional<std::uint32_t> id) const;
     bool escribir_por_id(std::uint32_t id, kv::Vista nuevos);
+    std::uint64_t cabida(std::uint32_t id) const;
 
     void aplicar_mod(const std::string& m);
     void clasificar(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c);
@@ -247,6 +252,14 @@ std::optional<kv::Bytes> Composicion::leer_id(std::optional<std::uint32_t> id) c
     return kv::Bytes(img.begin() + p->inicio, img.begin() + p->fin);
 }
 
+// The most bytes file `id` can take: its own place, or all the image can
+// still grow by. A mod file larger than this is not worth reading.
+std::uint64_t Composicion::cabida(std::uint32_t id) const {
+    const auto p = par(id);
+    const std::uint64_t propio = p ? p->fin - p->inicio : 0;
+    return std::max(propio, kMaxFat - std::min(cursor_, kMaxFat));
+}
+
 // The bytes go in before the FAT pair names them, and a growth that fails
 // leaves everything as it was.
 bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
@@ -277,9 +290,10 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
 void Composicion::aplicar_mod(const std::string& m) {
     const fs::path carpeta = carpeta_mods() / m;
     kv::Bytes fondo;
-    if (leer(carpeta / "fondo_ficha.argb", fondo) && fondo.size() == kFondoBytes) g_fondo_ficha = pixeles(fondo);
+    if (leer(carpeta / "fondo_ficha.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes)
+        g_fondo_ficha = pixeles(fondo);
     fondo.clear();
-    if (leer(carpeta / "fondo_entrenamiento.argb", fondo) && fondo.size() == kFondoBytes) {
+    if (leer(carpeta / "fondo_entrenamiento.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes) {
         g_fondo_abajo = pixeles(fondo);
         logf("[mods] '%s': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)", m.c_str());
     }
@@ -295,7 +309,8 @@ void Composicion::aplicar_mod(const std::string& m) {
     std::vector<std::pair<std::string, fs::path>> archivos;
     for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec_estado;
-        if (!fs::is_regular_file(it->status(ec_estado))) continue;
+        const fs::file_status estado = it->status(ec_estado);
+        if (fs::is_directory(estado) || !fs::exists(estado)) continue;
         std::string rel;
         try {
             rel = it->path().lexically_relative(carpeta).generic_string();
@@ -303,6 +318,11 @@ void Composicion::aplicar_mod(const std::string& m) {
             continue;  // a name the narrow code page cannot hold names no ROM file either
         }
         std::replace(rel.begin(), rel.end(), '\\', '/');
+        if (!fs::is_regular_file(estado)) {
+            // A FIFO or a device would hold the composition forever.
+            logf("[mods] '%s': %s no es un archivo normal; se omite", m.c_str(), rel.c_str());
+            continue;
+        }
         archivos.emplace_back(std::move(rel), it->path());
     }
     std::sort(archivos.begin(), archivos.end());
@@ -352,7 +372,7 @@ void Composicion::archivo_entero(const std::string& m, std::string_view rel, con
         return;
     }
     kv::Bytes bytes;
-    if (!leer(archivo, bytes)) return;
+    if (!leer(archivo, bytes, cabida(*id))) return;
     if (!escribir_por_id(*id, bytes)) {
         logf("[mods] '%s': no hay memoria para %s", m.c_str(), std::string(rel).c_str());
         return;
@@ -387,7 +407,7 @@ void Composicion::pieza(const std::string& m, std::string_view r, const fs::path
     const std::uint32_t n = numero(texto_numero, 10);
     if (n == 0) return;
     kv::Bytes bytes;
-    if (!leer(archivo, bytes)) return;
+    if (!leer(archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) return;
     const std::string clave = paquete + "#" + std::to_string(n);
     const auto [dueno, nuevo] = duenos_.try_emplace(clave, m);
     if (!nuevo) {
@@ -458,7 +478,16 @@ void Composicion::copiar_para_overlay() {
         {&g_mbd_b, "/data_qx/pic2d/cmd/en/mbd_c.pkb"},
     };
     for (const auto& [destino, ruta] : copias) {
-        auto bytes = leer_id(id_de(ruta));
+        const auto id = id_de(ruta);
+        const auto p = id ? par(*id) : std::nullopt;
+        if (!p) continue;
+        const std::uint64_t limite = destino == &g_fuente12 ? kv::kMaxBytesNftr : kMaxCopia;
+        if (p->fin - p->inicio > limite) {
+            logf("[mods] %s: %u bytes, demasiado para ser suyo; el overlay no lo usa", ruta, p->fin - p->inicio);
+            destino->clear();
+            continue;
+        }
+        auto bytes = leer_id(id);
         if (bytes && !bytes->empty()) *destino = std::move(*bytes);
     }
 }

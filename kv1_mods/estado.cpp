@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "archivo.hpp"
 
 namespace kv1 {
 
@@ -41,11 +40,32 @@ std::filesystem::path carpeta_mods() {
     return "mods";
 }
 
-bool leer(const std::filesystem::path& ruta, kv::Bytes& destino) {
-    auto datos = kv::leer_archivo(ruta);
-    if (!datos) return false;
-    destino = std::move(*datos);
-    return true;
+namespace {
+
+// For log lines only: a name the narrow code page cannot hold must not end
+// the composition.
+std::string nombre_para_log(const std::filesystem::path& ruta) {
+    try {
+        return ruta.string();
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
+}  // namespace
+
+bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t limite) {
+    switch (kv::leer_archivo_en(ruta, limite, destino)) {
+    case kv::Lectura::leido: return true;
+    case kv::Lectura::no_es_archivo:
+        logf("[mods] %s no es un archivo normal; se omite", nombre_para_log(ruta).c_str());
+        return false;
+    case kv::Lectura::demasiado_grande:
+        logf("[mods] %s pasa de %llu bytes; se omite", nombre_para_log(ruta).c_str(),
+             static_cast<unsigned long long>(limite));
+        return false;
+    default: return false;
+    }
 }
 
 }  // namespace kv1

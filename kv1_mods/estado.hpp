@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "archivo.hpp"
 #include "bytes.hpp"
 #include "kv1_mods.h"
 #include "trucos.hpp"
@@ -44,7 +45,8 @@ void logf(const char* formato, ...) KV1_FORMATO_PRINTF(1, 2);
 std::filesystem::path carpeta_mods();
 
 // The whole file into `destino`; false (and `destino` untouched) when it
-// cannot be opened or read.
-bool leer(const std::filesystem::path& ruta, kv::Bytes& destino);
+// cannot be opened or read. A path that is there but is no regular file, or
+// a file larger than `limite`, is logged and treated as missing.
+bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t limite = kv::kLimiteTexto);
 
 }  // namespace kv1

@@ -1,7 +1,6 @@
-// mods.cfg as the library reads it: lines split at line feeds, trailing
-// spaces and carriage returns cut, empty lines and lines starting with "#"
-// skipped; every other line is one active mod folder name exactly as it
-// stands. As written: the header line, then one name per line.
+// mods.cfg as the library reads and writes it, by the rule it shares with
+// the launcher (mods_cfg.hpp). As written: the header line, then one name
+// per line.
 #include "lista_mods.hpp"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "carpetas.hpp"
 #include "estado.hpp"
 #include "lineas.hpp"
+#include "mods_cfg.hpp"
 #include "plataforma.hpp"
 
 namespace kv1 {
@@ -31,13 +31,10 @@ std::vector<std::string> carpetas_de_mods() {
 }  // namespace
 
 std::vector<std::string> leer_activos(kv::Vista texto) {
-    // Narrower than the launcher's reading: leading blanks stay part of the name.
-    std::vector<std::string> nombres;
-    kv::por_lineas_crudas(como_texto(texto), [&](std::string_view linea) {
-        linea = kv::sin_finales(linea, " \r");
-        if (!linea.empty() && linea[0] != '#') nombres.emplace_back(linea);
-    });
-    return nombres;
+    kv::ModsCfg cfg = kv::leer_mods_cfg_texto(como_texto(texto));
+    for (const std::string& nombre : cfg.rechazados)
+        logf("[mods] mods.cfg: '%s' no es una carpeta de la carpeta de mods; se omite", nombre.c_str());
+    return std::move(cfg.activos);
 }
 
 std::vector<std::string> leer_mods_cfg() {
@@ -76,9 +73,7 @@ void guardar_mods(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, in
         if (activos[i] != 0 && std::find(nueva.begin(), nueva.end(), dados[i]) == nueva.end())
             nueva.push_back(dados[i]);
 
-    std::string texto = std::string(kv::kCabeceraModsCfg) + "\n";
-    for (const std::string& nombre : nueva) texto.append(nombre).append("\n");
-    kv::plataforma::escribir_atomico(carpeta_mods() / "mods.cfg", texto);
+    kv::plataforma::escribir_atomico(carpeta_mods() / "mods.cfg", kv::texto_mods_cfg(nueva, "\n"));
 }
 
 }  // namespace kv1

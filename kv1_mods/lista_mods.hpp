@@ -10,9 +10,9 @@
 
 namespace kv1 {
 
-// The active mod names of a mods.cfg text, in file order, duplicates kept.
-// Narrower than the launcher's reading: only trailing spaces and carriage
-// returns are cut, so a name with leading blanks is a different name.
+// The active mod names of a mods.cfg text, in file order, duplicates kept,
+// by the rule the launcher shares (mods_cfg.hpp); a line that names no plain
+// folder is skipped with a log line.
 std::vector<std::string> leer_activos(kv::Vista texto);
 
 // mods.cfg of the mods folder; an empty list when it cannot be read.

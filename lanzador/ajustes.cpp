@@ -42,7 +42,8 @@ int numero(const std::string& v) { return entero_inicial(v); }
 
 void Lanzador::iniciar(const Rom& rom) {
     // The game's own font; without it the menu is drawn without text.
-    if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr)) fuente.cargar(std::move(nftr));
+    if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr, kv::kMaxBytesNftr))
+        fuente.cargar(std::move(nftr));
 
     const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
     si_esta(idiomas, "textos", idioma, tal_cual);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mods_cfg.hpp"
 #include "nftr.hpp"
 #include "rom.hpp"
 #include "textos.hpp"
@@ -26,10 +27,6 @@ inline constexpr int kJugar = 1;
 inline constexpr int kJugarRed = 2;
 inline constexpr int kSalir = 3;
 
-// mods.cfg as the launcher reads it: trimmed lines, "#" comments, one
-// active folder name per line in composition order.
-std::vector<std::string> leer_mods_cfg(std::string_view texto);
-
 // A row's inner rectangle; its one-pixel border lies just outside it.
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -46,6 +43,7 @@ struct Mod {
     std::string nombre;
     std::string descripcion;
     bool activo = false;
+    kv::NombreMod nombre_carpeta = kv::NombreMod::valido;  // only a valid one can be switched on
 };
 
 class Lanzador {
@@ -135,6 +133,9 @@ public:
 private:
     // The footer's "saved" notice, shown after every save.
     void avisar_guardado();
+    // Switches mod `i` on or off and saves mods.cfg; a mod whose folder name
+    // mods.cfg cannot hold stays off, and the notice says why.
+    void poner_activo(std::size_t i, bool activo);
     // The first row of the current page (n rows) whose inner rectangle holds (x, y), or -1.
     int fila_en(int x, int y, int n) const;
     // Fills the frame rectangle x0..x1, y0..y1 (inclusive), clipped to the frame.

@@ -168,9 +168,8 @@ int Lanzador::aceptar() {
         if (es_volver) {
             volver();
         } else {
-            Mod& m = mods[static_cast<std::size_t>(mod_detalle)];
-            m.activo = !m.activo;
-            guardar_mods();
+            const auto i = static_cast<std::size_t>(mod_detalle);
+            poner_activo(i, !mods[i].activo);
         }
         break;
     case kRed:
@@ -207,8 +206,7 @@ void Lanzador::cambiar(int dir) {
 
     if (pagina == kMods) {
         if (seleccion >= static_cast<int>(mods.size())) return;  // Back
-        mods[static_cast<std::size_t>(seleccion)].activo = dir > 0;
-        guardar_mods();
+        poner_activo(static_cast<std::size_t>(seleccion), dir > 0);
         return;
     }
     if (pagina == kRed) {

@@ -7,6 +7,7 @@
 #include "carpetas.hpp"
 #include "cfg.hpp"
 #include "lanzador.hpp"
+#include "mods_cfg.hpp"
 #include "plataforma.hpp"
 
 namespace lanz {
@@ -27,23 +28,16 @@ std::string texto_mod(const Cfg& txt, const std::string& clave, const std::strin
 
 }  // namespace
 
-std::vector<std::string> leer_mods_cfg(std::string_view texto) {
-    std::vector<std::string> activos;
-    por_lineas(texto, [&](std::string linea) {
-        if (!linea.empty() && linea[0] != '#') activos.push_back(std::move(linea));
-    });
-    return activos;
-}
-
 void Lanzador::cargar_mods() {
     mods.clear();
     const auto texto = kv::leer_texto(dir_mods / "mods.cfg");
-    const std::vector<std::string> activos = texto ? leer_mods_cfg(*texto) : std::vector<std::string>{};
+    const std::vector<std::string> activos = texto ? kv::leer_mods_cfg_texto(*texto).activos : std::vector<std::string>{};
 
     for (std::string& carpeta : kv::subcarpetas(dir_mods)) {
         Mod m;
         m.carpeta = std::move(carpeta);
         m.nombre = m.carpeta;
+        m.nombre_carpeta = kv::revisar_nombre_mod(m.carpeta);
         const Cfg txt = leer_cfg(dir_mods / m.carpeta / "mod.txt");
         if (std::string nombre = texto_mod(txt, "nombre", idioma); !nombre.empty()) m.nombre = std::move(nombre);
         m.descripcion = texto_mod(txt, "descripcion", idioma);
@@ -66,12 +60,23 @@ void Lanzador::cargar_mods() {
 }
 
 void Lanzador::guardar_mods() {
-    const auto fin = kv::plataforma::fin_de_linea;
-    std::string texto = std::string(kv::kCabeceraModsCfg).append(fin);
+    std::vector<std::string> activos;
     for (const Mod& m : mods)
-        if (m.activo) texto.append(m.carpeta).append(fin);
-    kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", texto);
+        if (m.activo) activos.push_back(m.carpeta);
+    kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea));
     avisar_guardado();
+}
+
+void Lanzador::poner_activo(std::size_t i, bool activo) {
+    if (i >= mods.size()) return;
+    Mod& m = mods[i];
+    if (activo && m.nombre_carpeta != kv::NombreMod::valido) {
+        aviso_frames = 120;
+        aviso = m.nombre_carpeta == kv::NombreMod::no_cabe ? textos.nombre_no_cabe : textos.nombre_no_carpeta;
+        return;
+    }
+    m.activo = activo;
+    guardar_mods();
 }
 
 }  // namespace lanz

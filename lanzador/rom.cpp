@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 
 namespace lanz {
 
@@ -20,6 +21,9 @@ std::size_t leer_en(std::ifstream& f, std::uint8_t* destino, std::size_t n) {
 bool Rom::abrir(const std::filesystem::path& imagen) {
     ruta = imagen;
     cabeza.clear();
+    // A FIFO or a device would hold the launcher before its window appears.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(imagen, ec)) return false;
     std::ifstream f(imagen, std::ios::binary);
     if (!f) return false;
     cabeza.resize(kCabecera);
@@ -38,7 +42,7 @@ bool Rom::abrir(const std::filesystem::path& imagen) {
     return true;
 }
 
-bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out) const {
+bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out, std::uint64_t limite) const {
     if (cabeza.size() < kCabecera) return false;
     const kv::Vista c(cabeza);
     const std::uint32_t fnt = kv::u32(c, 0x40);
@@ -87,9 +91,11 @@ bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out) const {
     const std::uint64_t fila = std::uint64_t{fat} + std::uint64_t{id_archivo} * 8;
     const std::uint32_t inicio = kv::u32(c, fila);
     const std::uint32_t fin = kv::u32(c, fila + 4);
-    if (fin < inicio) return false;
+    if (fin < inicio || fin - inicio > limite) return false;
 
     if (fin > c.size()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(ruta, ec)) return false;
         std::ifstream f(ruta, std::ios::binary);
         if (!f) return false;
         // A FAT entry can claim up to 4 GiB; the image's own length says

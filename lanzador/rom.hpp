@@ -20,8 +20,11 @@ struct Rom {
     kv::Bytes cabeza;            // the image from 0 to the end of the later of FNT and FAT
     std::filesystem::path ruta;  // the image file, for reads beyond `cabeza`
 
+    // False when the image is not a regular file (a link to one counts) or
+    // is too short for its header and tables.
     bool abrir(const std::filesystem::path& imagen);
-    bool archivo(std::string_view ruta_rom, kv::Bytes& out) const;
+    // The file at `ruta_rom`; false when it is missing or larger than `limite`.
+    bool archivo(std::string_view ruta_rom, kv::Bytes& out, std::uint64_t limite = 0xFFFFFFFFu) const;
 };
 
 }  // namespace lanz

@@ -58,6 +58,8 @@ Textos ingles() {
         .ayuda_red = "Same network or Radmin VPN / ZeroTier. Firewall: Allow",
         .escribe_ip = "Type the IP and press Enter",
         .falta_ip = "The other PC's IP is missing",
+        .nombre_no_cabe = "Rename its folder: no # first, no blank last",
+        .nombre_no_carpeta = "Rename its folder: no \\, / or : in it",
         .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
     };
 }
@@ -110,6 +112,8 @@ Textos espanol() {
         .ayuda_red = "Misma red o Radmin VPN / ZeroTier. Cortafuegos: Permitir",
         .escribe_ip = "Escribe la IP y pulsa Intro",
         .falta_ip = "Falta la IP del otro PC",
+        .nombre_no_cabe = "Renombra su carpeta: sin # delante ni blanco al final",
+        .nombre_no_carpeta = "Renombra su carpeta: sin \\, / ni :",
         .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
     };
 }

@@ -55,6 +55,8 @@ struct Textos {
     std::string ayuda_red;
     std::string escribe_ip;
     std::string falta_ip;
+    std::string nombre_no_cabe;     // a mod folder name mods.cfg cannot hold
+    std::string nombre_no_carpeta;  // a mod folder name that is not a plain name
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cfg.hpp"
-#include "lanzador.hpp"
+#include "mods_cfg.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), largo);
@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         if (clave.find('\n') != std::string::npos) __builtin_trap();  // lines never span a line feed
         (void)lanz::entero_inicial(valor);
     }
-    (void)lanz::leer_mods_cfg(texto);
+    // Whatever the file holds, only plain folder names come out as mods.
+    for (const std::string& nombre : kv::leer_mods_cfg_texto(texto).activos)
+        if (kv::revisar_nombre_mod(nombre) != kv::NombreMod::valido) __builtin_trap();
     return 0;
 }

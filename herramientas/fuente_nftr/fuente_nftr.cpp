@@ -91,7 +91,7 @@ std::vector<std::uint8_t> celda(const herramienta::Bdf& bdf, const herramienta::
 }
 
 bool leer_fuente_bdf(const std::string& ruta, herramienta::Bdf& bdf, std::string& error) {
-    const auto texto = kv::leer_texto(ruta);
+    const auto texto = kv::leer_texto(ruta, kv::kLimiteImagen);
     if (!texto) {
         error = "cannot read " + ruta;
         return false;
@@ -196,7 +196,7 @@ int tabla_6x10(const std::vector<std::string>& args) {
 }
 
 bool cargar(const std::string& ruta, lanz::Fuente& fuente) {
-    auto datos = kv::leer_archivo(ruta);
+    auto datos = kv::leer_archivo(ruta, kv::kLimiteImagen);
     if (!datos) return false;
     fuente.cargar(std::move(*datos));
     return true;

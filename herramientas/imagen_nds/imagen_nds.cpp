@@ -71,7 +71,7 @@ int crear(const std::vector<std::string>& args) {
     for (fs::recursive_directory_iterator it(carpeta, fs::directory_options::follow_directory_symlink, ec), fin;
          !ec && it != fin; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        auto datos = kv::leer_archivo(it->path());
+        auto datos = kv::leer_archivo(it->path(), kv::kLimiteImagen);
         if (!datos) return falla("cannot read " + it->path().string());
         archivos.push_back({"/" + fs::relative(it->path(), carpeta).generic_string(), std::move(*datos)});
     }

@@ -213,7 +213,7 @@ void linea_de_mods(const char* linea) {
 }
 
 void componer(const Mods& m, const Opciones& o) {
-    auto imagen = kv::leer_archivo(o.rom);
+    auto imagen = kv::leer_archivo(o.rom, kv::kLimiteImagen);
     if (o.rom.empty() || !imagen) {
         std::printf("vantor: no puedo leer la imagen '%s'\n", o.rom.c_str());
         return;

@@ -6,11 +6,16 @@
 #include <fstream>
 #include <optional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "carpeta_temporal.hpp"
 #include "componer.hpp"
 #include "constructor_nds.hpp"
 #include "entorno.hpp"
 #include "estado.hpp"
+#include "nftr.hpp"
 #include "constructor_paquete.hpp"
 #include "rom.hpp"
 #include "runner_prueba.hpp"
@@ -130,6 +135,82 @@ TEST_F(Composicion, SoloElJuegoEsperadoYSinLeerModsCfg) {
         EXPECT_EQ(prestada.bytes(), imagen);
     }
     EXPECT_THAT(kv1::g_itemdat, IsEmpty());
+}
+
+// mods.cfg names folders of the mods folder only: a path there would make
+// the library compose (and walk) whatever it points at.
+TEST_F(Composicion, SoloCarpetasDeLaCarpetaDeMods) {
+    t.escribir("fuera/data_qx/logic/en/item.dat", "de fuera");
+    t.escribir("mods/sub/a/data_qx/logic/en/item.dat", "de sub/a");
+    mod("a", "data_qx/logic/en/unitno.dat", "de a");
+    const std::string absoluta = (t / "fuera").string();
+    activos("../fuera\n" + absoluta + "\n.\n..\nsub/a\na\n");
+    const auto log = componer();
+    for (const std::string& nombre : {std::string("../fuera"), absoluta, std::string("."), std::string(".."),
+                                      std::string("sub/a")})
+        EXPECT_THAT(log, ::testing::Contains("[mods] mods.cfg: '" + nombre +
+                                             "' no es una carpeta de la carpeta de mods; se omite"));
+    EXPECT_EQ(archivo(kItem), std::string(64, 'i'));
+    EXPECT_EQ(archivo(kUnitno), "de a");
+}
+
+#ifndef _WIN32
+// A FIFO where a file is expected would hold the composition forever: it
+// counts as missing, with a log line.
+TEST_F(Composicion, FifosCuentanComoAusentes) {
+    fs::create_directories(t / "mods" / "a" / "data_qx" / "logic" / "en");
+    ASSERT_EQ(::mkfifo((t / "mods" / "mods.cfg").c_str(), 0600), 0);
+    EXPECT_THAT(componer(), ElementsAre("[mods] " + (t / "mods" / "mods.cfg").string() +
+                                            " no es un archivo normal; se omite",
+                                        "[mods] cargador presente; sin " + (t / "mods").string() +
+                                            "/mods.cfg, no hay mods activos"));
+    fs::remove(t / "mods" / "mods.cfg");
+    activos("a\n");
+    for (const char* f : {"trucos.txt", "parches.txt", "fondo_ficha.argb", "data_qx/logic/en/item.dat"})
+        ASSERT_EQ(::mkfifo((t / "mods" / "a" / f).c_str(), 0600), 0) << f;
+    mod("a", "data_qx/logic/en/unitno.dat", "de a");
+    const auto log = componer();
+    EXPECT_THAT(log, ::testing::Contains("[mods] " + (t / "mods" / "a" / "trucos.txt").string() +
+                                         " no es un archivo normal; se omite"));
+    EXPECT_THAT(log, ::testing::Contains("[mods] " + (t / "mods" / "a" / "fondo_ficha.argb").string() +
+                                         " no es un archivo normal; se omite"));
+    EXPECT_THAT(log, ::testing::Contains("[mods] 'a': data_qx/logic/en/item.dat no es un archivo normal; se omite"));
+    EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 1 archivos aplicados"));
+    EXPECT_EQ(archivo(kItem), std::string(64, 'i'));
+    EXPECT_EQ(archivo(kUnitno), "de a");
+}
+#endif
+
+// Whole-file reads have caps fit for what they read: a mod file larger than
+// the image could ever take is not read at all, and the overlay keeps no
+// "font" of many MiB.
+TEST_F(Composicion, ArchivosDemasiadoGrandes) {
+#ifndef _WIN32
+    // Sparse: 4 GiB that take no room on disk, and must take none in memory.
+    mod("a", "data_qx/logic/en/unitno.dat", "");
+    fs::resize_file(t / "mods" / "a" / "data_qx/logic/en/unitno.dat", std::uintmax_t{1} << 32);
+#endif
+    mod("a", "data_qx/logic/en/item.dat", std::string(3 * juego.bytes.size(), 'c'));
+    activos("a\n");
+    auto log = componer();
+#ifndef _WIN32
+    EXPECT_THAT(log, ::testing::Contains(::testing::AllOf(
+                         ::testing::StartsWith("[mods] " + (t / "mods" / "a" / "data_qx/logic/en/unitno.dat").string() +
+                                               " pasa de "),
+                         ::testing::EndsWith(" bytes; se omite"))));
+    EXPECT_EQ(archivo(kUnitno), std::string(40, 'u'));
+#endif
+    EXPECT_EQ(archivo(kItem), std::string(3 * juego.bytes.size(), 'c'));
+
+    auto grande = archivos_del_juego();
+    for (auto& a : grande)
+        if (a.ruta == "/data_qx/font/FONT12T.NFTR") a.datos.assign(kv::kMaxBytesNftr + 1, 'f');
+    log = componer(kv::constructor::construir_nds(grande).bytes);
+    EXPECT_THAT(log, ::testing::Contains("[mods] /data_qx/font/FONT12T.NFTR: " +
+                                         std::to_string(kv::kMaxBytesNftr + 1) +
+                                         " bytes, demasiado para ser suyo; el overlay no lo usa"));
+    EXPECT_THAT(kv1::g_fuente12, IsEmpty());
+    EXPECT_FALSE(kv1::g_unitno.empty()) << "the other copies are still taken";
 }
 
 TEST_F(Composicion, SinModsCfgOListaVaciaNoHaceNada) {
@@ -327,7 +408,10 @@ TEST_F(Composicion, FondosSoloDeTamanoExacto) {
     activos("a\nb\n");
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': menu de entrenamiento disponible (se abre hablando con el "
                                         "NPC entrenador)",
-                                        "[mods] 'a': 0 archivos aplicados", "[mods] 'b': 0 archivos aplicados"));
+                                        "[mods] 'a': 0 archivos aplicados",
+                                        "[mods] " + (t / "mods" / "b" / "fondo_entrenamiento.argb").string() +
+                                            " pasa de 196608 bytes; se omite",
+                                        "[mods] 'b': 0 archivos aplicados"));
     for (const auto* f : {&kv1::g_fondo_abajo, &kv1::g_fondo_ficha}) {
         ASSERT_EQ(f->size(), 0xC000u);
         EXPECT_EQ(f->front(), 0x11000044u);

@@ -122,7 +122,7 @@ TEST(GuardarMods, NuevoConjuntoActivo) {
         {"nombre listado sin carpeta se conserva", "viejo\nA\n", {{"A", 0}}, "viejo\n"},
         {"repetidos se conservan y no se anaden", "a\na\n", {{"a", 1}}, "a\na\n"},
         {"cuenta la primera aparicion en los argumentos", "p\nq\n", {{"p", 1}, {"p", 0}}, "p\nq\n"},
-        {"lectura estrecha: CR y blanco detras se quitan, blancos delante no",
+        {"la regla compartida: CR y blanco detras se quitan, blancos delante no",
          "# comentario\nq \r\n  r\n\n",
          {{"r", 1}},
          "q\n  r\nr\n"},
@@ -157,10 +157,15 @@ TEST(GuardarMods, CarpetaAusenteNoEscribeNada) {
     EXPECT_FALSE(std::filesystem::exists(raiz / "no_existe"));
 }
 
-TEST(LeerActivos, SoloBlancoYCRFinalesSeQuitan) {
-    const std::string texto = "# cabecera\n a\nb\t\nc \r \r\n\n#d\ne";
+TEST(LeerActivos, BlancosFinalesFueraYSoloCarpetasSimples) {
+    prueba::RegistroCapturado registro;
+    const std::string texto = "# cabecera\n a\nb\t\nc \r \r\n\n#d\ne\n../datos\n/usr\n";
     EXPECT_EQ(kv1::leer_activos(kv::Vista(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size())),
-              (std::vector<std::string>{" a", "b\t", "c", "e"}));
+              (std::vector<std::string>{" a", "b", "c", "e"}));
+    EXPECT_EQ(prueba::RegistroCapturado::lineas(),
+              (std::vector<std::string>{
+                  "[mods] mods.cfg: '../datos' no es una carpeta de la carpeta de mods; se omite",
+                  "[mods] mods.cfg: '/usr' no es una carpeta de la carpeta de mods; se omite"}));
 }
 
 }  // namespace

@@ -3,17 +3,27 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <memory>
 #include <string>
 
+#include "archivo.hpp"
 #include "carpeta_temporal.hpp"
+#include "instalacion.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 using lanz::Cfg;
+
+kv::Bytes normal_bytes() {
+    const std::string s = "0123456789";
+    return kv::Bytes(s.begin(), s.end());
+}
 using lanz::leer_cfg_texto;
 
 TEST(Recortar, QuitaBlancosFinalesYEspaciosIniciales) {
@@ -56,6 +66,69 @@ TEST(LeerCfg, ArchivoAusenteEsTablaVacia) {
     EXPECT_TRUE(lanz::leer_cfg(dir / "no_existe.cfg").empty());
     EXPECT_TRUE(lanz::leer_cfg(dir.ruta()).empty());  // a folder cannot be read as a file
 }
+
+// The shared whole-file reader: only regular files, never past a cap. A FIFO
+// that were opened would hold the test here until its time runs out.
+TEST(LeerArchivo, SoloArchivosNormalesYConTope) {
+    prueba::CarpetaTemporal dir;
+    const auto normal = dir.escribir("normal.cfg", "0123456789");
+    fs::create_directories(dir / "carpeta");
+    struct Caso {
+        const char* nombre;
+        std::filesystem::path ruta;
+        std::uintmax_t limite;
+        kv::Lectura esperada;
+    };
+    std::vector<Caso> casos = {
+        {"normal", normal, 10, kv::Lectura::leido},
+        {"uno mas que el tope", normal, 9, kv::Lectura::demasiado_grande},
+        {"ausente", dir / "no_existe", 10, kv::Lectura::ausente},
+        {"carpeta", dir / "carpeta", 10, kv::Lectura::no_es_archivo},
+    };
+    // Links where the system lets us make them (a link to a regular file counts).
+    auto enlace = [&](const char* nombre, const fs::path& destino, kv::Lectura esperada) {
+        std::error_code ec;
+        fs::create_symlink(destino, dir / nombre, ec);
+        if (!ec) casos.push_back({nombre, dir / nombre, 10, esperada});
+    };
+    enlace("enlace_normal", normal, kv::Lectura::leido);
+    enlace("enlace_roto", dir / "no_existe", kv::Lectura::ausente);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    casos.push_back({"fifo", dir / "fifo", 10, kv::Lectura::no_es_archivo});
+    enlace("enlace_fifo", dir / "fifo", kv::Lectura::no_es_archivo);
+    enlace("enlace_dev_zero", "/dev/zero", kv::Lectura::no_es_archivo);
+#endif
+    for (const Caso& c : casos) {
+        kv::Bytes datos{7};
+        EXPECT_EQ(kv::leer_archivo_en(c.ruta, c.limite, datos), c.esperada) << c.nombre;
+        EXPECT_EQ(datos, c.esperada == kv::Lectura::leido ? kv::Bytes(normal_bytes()) : kv::Bytes{7}) << c.nombre;
+    }
+}
+
+#ifndef _WIN32
+// Every file the launcher reads at start-up made a FIFO (or a link to
+// /dev/zero): it starts anyway, with the defaults.
+TEST(LeerArchivo, ElLanzadorArrancaConFifosYDispositivos) {
+    prueba::Instalacion in;
+    auto L = in.nuevo();
+    const fs::path fifos[] = {L->dir_datos / "lanzador.cfg", L->dir_datos / "controles.cfg",
+                              L->dir_datos / "idiomas.cfg", L->dir_mods / "mods.cfg", L->dir_mods / "m" / "mod.txt",
+                              in.dir / "kv1_eur.nds"};
+    for (const fs::path& f : fifos) {
+        fs::create_directories(f.parent_path());
+        ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0) << f;
+    }
+    fs::create_symlink("/dev/zero", L->dir_datos / "kv1_menu.cfg");
+    EXPECT_FALSE(in.rom.abrir(in.dir / "kv1_eur.nds"));
+    L->iniciar(in.rom);
+    EXPECT_EQ(L->modo, "performance");
+    EXPECT_EQ(L->tamano, 1);
+    ASSERT_EQ(L->mods.size(), 1u);
+    EXPECT_EQ(L->mods[0].nombre, "m");
+    EXPECT_FALSE(L->mods[0].activo);
+}
+#endif
 
 TEST(GuardarCfg, CabeceraOrdenYFinDeLinea) {
     prueba::CarpetaTemporal dir;

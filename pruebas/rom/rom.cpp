@@ -7,6 +7,8 @@
 
 #include "carpeta_temporal.hpp"
 #include "constructor_nds.hpp"
+#include "constructor_nftr.hpp"
+#include "lanzador.hpp"
 
 using namespace kv::constructor;
 
@@ -119,6 +121,26 @@ TEST_F(RomPrueba, AHugeFatEntryFailsWithoutAllocatingIt) {
     kv::Bytes out;
     EXPECT_FALSE(rom.archivo("/raiz.txt", out));
     EXPECT_LT(out.capacity(), 1u << 20);
+}
+
+// The font the launcher takes out of the image has a cap of its own: an
+// entry of many MiB (the whole image, say) is read as no font at all.
+TEST_F(RomPrueba, AFontLargerThanItsCapIsNotTaken) {
+    DescNftr d;
+    d.glifos = {GlifoNftr{std::vector<std::uint8_t>(8 * 12, 1), 0, 8, 8}};
+    d.mapas = {mapa_directo('A', 'A', 0)};
+    const kv::Bytes fuente = construir_nftr(d);
+    for (const std::size_t tamano : {fuente.size(), kv::kMaxBytesNftr, kv::kMaxBytesNftr + 1}) {
+        kv::Bytes f = fuente;
+        f.resize(tamano);
+        const lanz::Rom rom = abrir(construir_nds({{"/data_qx/font/FONT12T.NFTR", f}}).bytes);
+        lanz::Lanzador L;
+        L.dir_datos = tmp / "datos";
+        L.dir_mods = tmp / "mods";
+        L.dir_idiomas = tmp / "idiomas";
+        L.iniciar(rom);
+        EXPECT_EQ(L.fuente.utilizable(), tamano <= kv::kMaxBytesNftr) << tamano;
+    }
 }
 
 TEST_F(RomPrueba, OpenChecksTheHeaderAndTheTablesEnd) {

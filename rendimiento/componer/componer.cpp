@@ -102,7 +102,7 @@ void SoloCopiar(benchmark::State& estado) {
         std::size_t destino = 0;
         for (const auto& [archivo, id] : escenario().archivos) {
             kv::Bytes b;
-            kv1::leer(archivo, b);
+            kv1::leer(archivo, b, kv::kLimiteImagen);
             const std::uint32_t inicio = kv::u32(g_imagen, juego.fat + 8ull * id);
             destino = std::min<std::size_t>(inicio, g_imagen.size() - b.size());
             std::memcpy(g_imagen.data() + destino, b.data(), b.size());
