@@ -31,6 +31,8 @@ const std::uint8_t* reg(const kv::Bytes& tabla, int n, std::size_t tam) {
 
 }  // namespace
 
+bool hay_memoria() { return mem() != nullptr; }
+
 unsigned r8(unsigned d) { return mem() && mem()->leer8 ? mem()->leer8(d) : 0; }
 unsigned r16(unsigned d) { return mem() && mem()->leer16 ? mem()->leer16(d) : 0; }
 unsigned r32(unsigned d) { return mem() && mem()->leer32 ? mem()->leer32(d) : 0; }

@@ -34,6 +34,8 @@
 
 namespace ent {
 
+// Whether the runner has lent a memory record yet.
+bool hay_memoria();
 // Reads through the runner's memory record; 0 without one.
 unsigned r8(unsigned direccion);
 unsigned r16(unsigned direccion);

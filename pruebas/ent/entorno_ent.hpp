@@ -9,6 +9,7 @@
 #include "estado.hpp"
 #include "ent/pantalla.hpp"
 #include "ent/datos.hpp"
+#include "ent/reglas.hpp"
 #include "ent/texto.hpp"
 
 namespace prueba {
@@ -18,6 +19,7 @@ inline void reiniciar_overlay() {
     std::fill(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), 0u);
     ent::reiniciar_texto();
     ent::reiniciar_datos();
+    ent::reiniciar_reglas();
     kv1::g_mem = nullptr;
     for (kv::Bytes* b : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
                          &kv1::g_lvup, &kv1::g_cmdstr, &kv1::g_fuente12})

@@ -1,0 +1,215 @@
+#include "reglas.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "datos.hpp"
+#include "plataforma.hpp"
+
+namespace ent {
+
+int asig[kStats] = {};
+std::string aviso;
+int aviso_t = 0;
+
+namespace {
+
+constexpr int kSinTope = 32767;
+constexpr int kMaxSumar = 2000;
+constexpr int kFramesAviso = 90;
+
+int con_signo8(unsigned v) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(v)); }
+int con_signo16(unsigned v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
+
+bool valida(int stat) { return stat >= 0 && stat < kStats; }
+
+void fallo(Simulacion& s, const char* mensaje) {
+    s.ok = false;
+    s.mensaje = mensaje;
+}
+
+int suma_tope(const Simulacion& s) {
+    int suma = 0;
+    for (int v : s.con_tope) suma += v;
+    return suma;
+}
+
+int hueco(const Simulacion& s) { return std::max(0, (s.tope ? s.tope : kSinTope) - suma_tope(s)); }
+
+// Stat 0 or 1: the bonus goes up to +50 and the unit's reference value plus
+// the bonus up to 999; without a unit record the reference counts as 999.
+void simular_16(Simulacion& s, int i, int a, unsigned b, const std::uint8_t* r) {
+    if (a == 0) return;
+    const int bono = s.bono[i] + a;
+    const int ref = r ? r[i ? 0x0A : 0x02] | r[i ? 0x0B : 0x03] << 8 : 999;
+    if (bono > 50) fallo(s, "Máximo +50");
+    else if (ref + bono > 999) fallo(s, "Máximo 999");
+    // Sound form: the maximum and its second copy are halfwords; raising
+    // either past 65535 is refused (as a stat above 999) rather than wrapped.
+    const int copia = static_cast<int>(r16(b + (i ? 0xD6 : 0xD4)));
+    if (s.maximo[i] + a > 0xFFFF || copia + a > 0xFFFF) fallo(s, "Máximo 999");
+    s.bono[i] = bono;
+    s.maximo[i] += a;
+}
+
+// Counts are kept below 2^20 so that no sum in the simulation can overflow;
+// no real assignment comes near (each point costs passion).
+int cuenta(int a) { return std::clamp(a, 0, 1 << 20); }
+
+}  // namespace
+
+Simulacion simular(int slot, const int* a) {
+    Simulacion s;
+    const unsigned b = base(slot);
+    const std::uint8_t* r = registro(slot);
+    const int nivel = static_cast<int>(r8(b + 0xAA));
+    for (int k = 0; k < 7; ++k) {
+        s.con_tope[k] = static_cast<int>(r8(b + 0xDF + k));
+        s.mostrados[k] = static_cast<int>(r8(b + 0xD8 + k));
+        s.desvios[k] = con_signo8(r8(b + 0xAF + kId[k]));
+    }
+    s.bono[0] = con_signo16(r16(b + 0x78));
+    s.bono[1] = con_signo16(r16(b + 0x7A));
+    s.maximo[0] = static_cast<int>(r16(b + 0xD0));
+    s.maximo[1] = static_cast<int>(r16(b + 0xD2));
+    s.tope = r ? (r[0x3C] | r[0x3D] << 8) : 0;
+    if (!a) a = asig;  // never null in practice; keeps the reads below defined
+
+    simular_16(s, 0, cuenta(a[0]), b, r);
+    simular_16(s, 1, cuenta(a[1]), b, r);
+
+    for (int k = 0; k < 7; ++k) {
+        const int u = cuenta(a[k + 2]);
+        if (u == 0) continue;
+        const int libre = hueco(s);
+        const int c = s.desvios[k];
+        int limite = 50 - c;
+        const int q = kPareja[k];
+        if (r) {
+            const std::uint8_t* grupo = r + 0x10 + 4 * kId[q];
+            const int x = natural(grupo, nivel) - grupo[1] + s.desvios[q];
+            const int y = x > -127 ? x + 127 : -127 - x;
+            limite = std::min(limite, y + libre);
+        }
+        if (limite < u) fallo(s, c + u <= 50 ? "Pareja al mínimo" : "Máximo +50");
+        const int tomado = std::min(u, libre);
+        const int exceso = u - tomado;
+        if (exceso > 0 && s.con_tope[q] <= exceso) fallo(s, "Pareja al mínimo");
+        s.mostrados[k] += u;
+        s.desvios[k] = c + u;
+        s.con_tope[k] += u;
+        if (exceso > 0) {
+            s.desvios[q] -= exceso;
+            s.con_tope[q] -= exceso;
+            s.mostrados[q] -= exceso;
+            // Sound form: the partner's shown value and training offset are
+            // bytes (unsigned and signed); giving up more than they hold is
+            // refused rather than written wrapped.
+            if (s.mostrados[q] < 0 || s.desvios[q] < -128) fallo(s, "Pareja al mínimo");
+        }
+        if (s.con_tope[k] > 255) fallo(s, "Máximo 255");
+        // Sound form: the shown value is a byte too; past 255 it is refused.
+        else if (s.mostrados[k] > 255) fallo(s, "Máximo 255");
+    }
+    s.suma = suma_tope(s);
+    s.hueco = hueco(s);
+    return s;
+}
+
+int total_asig() {
+    int total = 0;
+    for (int v : asig) total += v;
+    return total;
+}
+
+bool puede_sumar(int slot, int stat) {
+    if (!valida(stat)) return false;
+    const std::uint64_t necesita = (static_cast<std::uint64_t>(total_asig()) + 1) * kCostePunto;
+    if (r32(kPasion) < necesita) {
+        aviso = J("Pasión insuficiente");
+        return false;
+    }
+    int a[kStats];
+    std::copy(std::begin(asig), std::end(asig), a);
+    ++a[stat];
+    const Simulacion s = simular(slot, a);
+    if (s.ok) return true;
+    aviso = J(s.mensaje.c_str());
+    return false;
+}
+
+void aplicar(int slot) {
+    const int total = total_asig();
+    if (total == 0 || !hay_memoria()) return;
+    // Sound form: the game may have spent passion since the points were
+    // assigned; then nothing is applied (the counter never goes below zero)
+    // and the notice says why, as when assigning.
+    const std::uint64_t coste = static_cast<std::uint64_t>(total) * kCostePunto;
+    const unsigned pasion = r32(kPasion);
+    if (pasion < coste) {
+        aviso = J("Pasión insuficiente");
+        return;
+    }
+    const Simulacion s = simular(slot, asig);
+    if (!s.ok) {
+        aviso = J(s.mensaje.c_str());
+        return;
+    }
+    const unsigned b = base(slot);
+    for (int k = 0; k < 7; ++k) {
+        w8(b + 0xAF + kId[k], static_cast<unsigned>(s.desvios[k]));
+        w8(b + 0xDF + k, static_cast<unsigned>(s.con_tope[k]));
+        w8(b + 0xD8 + k, static_cast<unsigned>(s.mostrados[k]));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (asig[i] == 0) continue;
+        const unsigned a = static_cast<unsigned>(asig[i]);
+        w16(b + (i ? 0x7A : 0x78), static_cast<unsigned>(s.bono[i]));
+        w16(b + (i ? 0xD2 : 0xD0), r16(b + (i ? 0xD2 : 0xD0)) + a);
+        w16(b + (i ? 0xD6 : 0xD4), r16(b + (i ? 0xD6 : 0xD4)) + a);
+    }
+    w32(kPasion, static_cast<unsigned>(pasion - coste));
+    std::fill(std::begin(asig), std::end(asig), 0);
+    aviso = J("Entrenamiento aplicado");
+}
+
+void sumar(int stat) {
+    if (puede_sumar(jug, stat)) ++asig[stat];
+    aviso_t = kFramesAviso;
+}
+
+void sumar_max(int stat) {
+    for (int n = 0; n < kMaxSumar && puede_sumar(jug, stat); ++n) ++asig[stat];
+    aviso_t = kFramesAviso;
+}
+
+void quitar(int stat) {
+    if (valida(stat) && asig[stat] > 0) --asig[stat];
+}
+
+void quitar_todo(int stat) {
+    if (valida(stat)) asig[stat] = 0;
+}
+
+void accion(int stat, int direccion) {
+    const bool todo = kv::plataforma::ctrl_pulsado();
+    if (direccion > 0) todo ? sumar_max(stat) : sumar(stat);
+    else todo ? quitar_todo(stat) : quitar(stat);
+}
+
+void cambiar_jugador(int direccion) {
+    std::fill(std::begin(asig), std::end(asig), 0);
+    const int n = static_cast<int>(lista.size());
+    if (n == 0) return;  // the list is built when the overlay opens
+    const auto it = std::find(lista.begin(), lista.end(), jug);
+    const int p = it == lista.end() ? 0 : static_cast<int>(it - lista.begin());
+    jug = lista[static_cast<std::size_t>(direccion > 0 ? (p + 1) % n : (p + n - 1) % n)];
+}
+
+void reiniciar_reglas() {
+    std::fill(std::begin(asig), std::end(asig), 0);
+    aviso.clear();
+    aviso_t = 0;
+}
+
+}  // namespace ent
