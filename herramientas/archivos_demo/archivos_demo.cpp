@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "constructor_paquete.hpp"
+#include "imagenes_demo.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,8 @@ constexpr const char* kUso =
     "Usage:\n"
     "  archivos_demo juego CARPETA\n"
     "      the demo mods' target files, by ROM path under CARPETA: item records, the\n"
-    "      scoreboard texts, the kit pictures and the three script packages\n"
+    "      scoreboard texts, the kit pictures, the three script packages and the\n"
+    "      overlay's pictures (menu archive, portraits, list icons, banners)\n"
     "  archivos_demo fondo SALIDA\n"
     "      a 256 x 192 training background, ARGB pixels as little-endian words\n";
 
@@ -66,6 +68,8 @@ int juego(const fs::path& carpeta) {
         bien &= escribir(carpeta / (std::string(ruta) + ".pkh"), p.cabecera);
         bien &= escribir(carpeta / (std::string(ruta) + ".pkb"), p.cuerpo);
     }
+    for (const auto& [ruta, datos] : kv::constructor::imagenes_demo(kv::constructor::demo_imagenes()))
+        bien &= escribir(carpeta / ruta, datos);
     return bien ? 0 : 1;
 }
 

@@ -1,0 +1,45 @@
+// The menu archive and PAC blocks: the input is read as an unpacked archive,
+// as a raw block and as a packed one, and every piece found is drawn in
+// several frame shapes, partly off screen.
+#include "constructor_imagenes.hpp"
+#include "constructor_lz10.hpp"
+#include "ent/imagenes.hpp"
+#include "semillas.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    using namespace kv::constructor;
+    Indexada a(16, 16);
+    for (int i = 0; i < 16; ++i) a.en(i, i) = static_cast<std::uint8_t>(i);
+    const Teselado t = teselar({a, a}, {0, 1});
+    std::vector<std::uint16_t> paleta(32, color15(200, 100, 50));
+    Teselado volteado = t;
+    for (auto& e : volteado.mapa) e |= 0xC00;
+    const kv::Bytes pac = construir_pac(paleta, t);
+    fuzz::sembrar(*argc, *argv,
+                  {construir_archivo_menu({{"MSUP_F00.PAC", pac}, {"MSUP_F01.PAC", construir_pac(paleta, volteado)}}),
+                   pac, comprimir_lz10(pac)});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
+    const kv::Bytes entrada(datos, datos + n);
+    ent::olvidar_imagenes();
+    ent::g_piezas = ent::leer_archivo_menu(entrada);
+    ent::g_piezas_cargadas = true;
+    ent::Pieza crudo, empaquetado;
+    if (ent::pac_a_pieza(entrada, crudo, true)) ent::g_piezas["CRUDO"] = crudo;
+    if (ent::pac_a_pieza(entrada, empaquetado, false)) ent::g_piezas["EMPAQUETADO"] = empaquetado;
+    const struct {
+        int w, h;
+    } formas[] = {{1, 2}, {2, 2}, {4, 3}, {14, 2}};
+    std::vector<std::string> nombres;
+    for (const auto& [nombre, p] : ent::g_piezas) nombres.push_back(nombre);
+    for (const auto& nombre : nombres)
+        for (const auto& f : formas)
+            for (int cuadro = 0; cuadro < 3; ++cuadro) {
+                ent::sprite(nombre, cuadro, f.w, f.h, 250 - 8 * f.w, 190 - 8 * f.h);
+                (void)ent::sprite_ultima_col(nombre, cuadro, f.w, f.h);
+            }
+    if (!nombres.empty()) ent::numero(nombres.front(), "0123456789/x", 100, 100);
+    return 0;
+}

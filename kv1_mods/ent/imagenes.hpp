@@ -1,0 +1,96 @@
+// The game's own pictures on the overlay's screens: labels, digits and badges
+// out of the menu archive, player portraits, list icons and technique banners
+// out of the picture packages, and two drawn shapes (an arrow and a button).
+//
+// Pictures are read in place from the game-file copies taken at boot,
+// decoded once and kept until unload; a picture that could not be found or
+// decoded is remembered as missing and never looked up again. Nothing here
+// reports errors: a missing picture draws nothing and the result says so, so
+// that the screens can draw their own stand-in. Everything draws into
+// `ent::buf` through the clipped pixel write; colour index 0 and a stored
+// pixel value 0 are transparent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bytes.hpp"
+
+namespace ent {
+
+// A game palette colour (5 bits each of red, green, blue from bit 0; bit 15
+// ignored) as an opaque 0xAARRGGBB pixel.
+std::uint32_t color_juego(std::uint16_t c);
+
+// One decoded picture block: up to 256 palette colours (0 where the block has
+// none), the screen map (tile number bits 0 to 9, horizontal flip bit 10,
+// vertical flip bit 11, palette row bits 12 to 15) and 4-bit tiles of 32 bytes.
+struct Pieza {
+    std::array<std::uint32_t, 256> paleta{};
+    std::vector<std::uint16_t> mapa;
+    kv::Bytes teselas;
+    bool valida = false;
+};
+
+// A 64 × 64 picture, row-major 0xAARRGGBB, 0 where transparent.
+struct Imagen64 {
+    std::array<std::uint32_t, 64 * 64> pixeles{};
+    bool valida = false;
+};
+
+// The menu archive's pieces by name (plus "Z05"), and whether it was read.
+extern std::map<std::string, Pieza> g_piezas;
+extern bool g_piezas_cargadas;
+// Portraits and bodies by cache key.
+extern std::map<std::uint32_t, Imagen64> g_caras;
+
+// --- Decoders: plain functions over the game's bytes ----------------------
+
+// A PAC block into `p` (unpacked first unless `crudo`); false, with `p`
+// untouched, when the block is not valid.
+bool pac_a_pieza(kv::Vista datos, Pieza& p, bool crudo);
+// The pieces of an unpacked menu archive; empty when it is not one.
+std::map<std::string, Pieza> leer_archivo_menu(kv::Vista archivo);
+// The 64 × 64 picture stored under `clave` in a face or body package.
+Imagen64 leer_imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave);
+// The 32 × 32 list icon of face `cara` (1024 pixels), empty when missing.
+std::vector<std::uint32_t> leer_icono_lista(kv::Vista indice, kv::Vista datos, std::uint32_t cara);
+// The name banner of technique `tecnica` (not valid when missing).
+Pieza leer_banner(kv::Vista indice, kv::Vista datos, std::uint32_t tecnica);
+
+// --- Cached pictures from the library's game-file copies ------------------
+
+void cargar_piezas();
+// A valid piece of that name, or null.
+const Pieza* pieza(const std::string& nombre);
+// Frame `cuadro` of a piece made of w × h tiles, top-left at (x, y); false
+// when the piece is missing or too short for that frame.
+bool sprite(const std::string& nombre, int cuadro, int w, int h, int x, int y);
+// Right-most column (0 = the frame's left edge) holding a visible pixel; -1
+// when there is none or the frame is missing.
+int sprite_ultima_col(const std::string& nombre, int cuadro, int w, int h);
+// `s` in 8 × 16 digit frames ("0" to "9", "/" is frame 10) ending at x;
+// false when the digit piece is missing.
+bool numero(const std::string& nombre, const std::string& s, int x, int y);
+// The cached 64 × 64 picture (4096 pixels) or null.
+const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache);
+
+// Portrait and half-size face by the face number, family byte, series and
+// variant of a player record (the screens pass them from game memory).
+void retrato_de(unsigned cara, unsigned familia, unsigned serie, unsigned variante, int x, int y, int x0, int y0,
+                int x1, int y1);
+void icono_de(unsigned cara, int x, int y, int filas);
+bool icono_lista_de(unsigned cara, int x, int y);
+bool nombre_tecnica_img(int tecnica, int x, int y, int ancho);
+
+// A solid triangle 4 wide and 7 tall in the box from (x, y) to (x + 3, y + 6).
+void flecha(int x, int y, bool izquierda, std::uint32_t color);
+
+// Forgets every cached picture, so that the next lookup reads the game files
+// again (tests only: the library never does).
+void olvidar_imagenes();
+
+}  // namespace ent

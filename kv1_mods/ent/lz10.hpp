@@ -1,0 +1,15 @@
+// The DS BIOS's LZ77 decompression (type 0x10), which most of the game's
+// pictures are packed with.
+#pragma once
+
+#include "bytes.hpp"
+
+namespace ent {
+
+// The unpacked bytes, or an empty buffer when the stream is not type 0x10 or
+// declares a size of 0. A damaged stream gives what was unpacked before the
+// damage; a reference is copied whole, so the result may run up to 17 bytes
+// past the declared size.
+kv::Bytes lz10(kv::Vista datos);
+
+}  // namespace ent
