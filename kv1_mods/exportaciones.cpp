@@ -4,9 +4,9 @@
 
 #include "componer.hpp"
 #include "estado.hpp"
+#include "fotograma.hpp"
 #include "lista_mods.hpp"
 #include "paquetes.hpp"
-#include "trucos.hpp"
 
 using namespace kv1;
 
@@ -26,11 +26,8 @@ KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom) {
 }
 
 KV1_MODS_API void kv1_mods_fotograma_v1(const HostMem* mem) {
-    const bool valida = mem && mem->version != KV1_HOSTMEM_SIN_DATOS;
-    if (valida) g_mem = mem;
-    if (!valida || g_trucos.empty()) return;
     try {
-        ejecutar_trucos(*mem);
+        fotograma(mem);
     } catch (const std::exception&) {
     }
 }

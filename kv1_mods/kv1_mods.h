@@ -84,6 +84,21 @@ typedef struct HostMem {
                                                                     copy a block of memory; nonzero = done */
 } HostMem;
 
+/*
+ * The training character's signal. A mod's event script opens the training
+ * overlay by storing this word in a 32-bit game variable (any word-aligned
+ * address in main memory). The library watches for it once per frame: it
+ * reads the places where it has seen it before (0x020DC0FC to begin with,
+ * up to 8 places remembered) and, while none of them holds it and the runner
+ * gives `copiar`, searches the whole main memory every 20 frames. A place
+ * found by that search counts only when the halfword just before it is
+ * neither 1 nor 2 (that is how the script's own copy of the word is told
+ * apart from the variable). The word is cleared at once, so one write opens
+ * the overlay once; nothing happens unless an active mod supplies
+ * "fondo_entrenamiento.argb".
+ */
+#define KV1_SENAL_NPC 0x6B1E5A9Du
+
 /* Width of one name field of kv1_mods_lista_v1 and kv1_mods_guardar_v1,
    terminating NUL included (names are cut to 63 bytes). */
 #define KV1_MODS_NOMBRE 64
@@ -96,8 +111,12 @@ typedef struct HostMem {
    logged). */
 KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom);
 
-/* Once per emulated frame: runs every loaded cheat code when `mem` is valid
-   (not NULL, version not 0). */
+/* Once per emulated frame: watches for the training character's signal and
+   for super-technique uses (against the last valid record, so these also run
+   when `mem` is NULL or of version 0, once one has been given), then runs
+   every loaded cheat code when `mem` is valid (not NULL, version not 0). The
+   library keeps 0x023FA000 to 0x023FC3BF of main memory for its own routines
+   and tables while a mod grades techniques. */
 KV1_MODS_API void kv1_mods_fotograma_v1(const HostMem* mem);
 
 /* How many cheat codes the last compositions loaded. */

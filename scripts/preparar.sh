@@ -19,6 +19,7 @@ paquetes=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpng-dev
+  binutils-arm-none-eabi libunicorn-dev  # the injected ARM routines: assembled, and run in the tests
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils imagemagick
   xfonts-base pcf2bdf  # the demo font is made from the X11 6x10 font at build time

@@ -1,0 +1,11 @@
+// The work of one emulated frame, in its order: the watchers (against the
+// last valid memory record), then the cheat codes (only with this frame's).
+#pragma once
+
+#include "kv1_mods.h"
+
+namespace kv1 {
+
+void fotograma(const HostMem* mem);
+
+}  // namespace kv1

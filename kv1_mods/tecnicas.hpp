@@ -1,0 +1,66 @@
+// Super-technique grades: the game counts how often each player has used
+// each of his techniques; a mod gives techniques grades that rise with that
+// count (command.dat names a level group, lvup_command.dat its thresholds).
+// Every frame the library announces a grade reached with the game's own
+// "Nv +" notice, and keeps an ARM routine in the game's memory that makes the
+// technique banner show the grade's mark.
+#pragma once
+
+#include <cstdint>
+
+namespace kv1 {
+
+// Where the library keeps its routines and tables, at the top of main memory.
+inline constexpr std::uint32_t kDirPrueba1 = 0x023FA000;
+inline constexpr std::uint32_t kDirPrueba2 = 0x023FA100;
+inline constexpr std::uint32_t kDirCartel = 0x023FA200;
+inline constexpr std::uint32_t kDirNombres = 0x023FA400;
+inline constexpr std::uint32_t kDirContadorPrueba1 = 0x023FB000;
+inline constexpr std::uint32_t kDirRegistroPrueba2 = 0x023FB010;
+inline constexpr std::uint32_t kDirRegistroCartel = 0x023FB0E0;
+inline constexpr std::uint32_t kDirMarcas = 0x023FB100;
+inline constexpr std::uint32_t kPalabrasMarcas = 1200;
+// Entries the marks table holds before its end entry, so that it always ends
+// inside its area (100 players with six techniques each would be 600).
+inline constexpr std::uint32_t kEntradasMarcas = kPalabrasMarcas / 2 - 1;
+
+// The banner code's hook point, the words around it that identify the code,
+// and what the hook point holds before and after.
+inline constexpr std::uint32_t kGanchoCartel = 0x02155B38;
+inline constexpr std::uint32_t kAntesGanchoCartel = 0xEBFC2588;    // at 0x02155B34
+inline constexpr std::uint32_t kTrasGanchoCartel = 0xE2800001;     // at 0x02155B3C
+inline constexpr std::uint32_t kOriginalCartel = 0xE1D500DB;
+inline constexpr std::uint32_t kSaltoCartel = 0xEA0A91B0;          // b 0x023FA200
+inline constexpr std::uint32_t kSaltoPrueba2 = 0xEA0A9170;         // b 0x023FA100
+// Diagnostic hook 1: a function's return.
+inline constexpr std::uint32_t kGanchoPrueba1 = 0x0205F384;
+inline constexpr std::uint32_t kOriginalPrueba1 = 0xE8BD8FF0;
+inline constexpr std::uint32_t kSaltoPrueba1 = 0xEA0E6B1D;         // b 0x023FA000
+
+// The graphic names the banner can show; a mark is an index into them.
+inline constexpr const char* kNombres[10] = {"tt85", "tt70", "tt71", "tt72", "tt73",
+                                             "tt74", "tt75", "tt76", "tt77", "tt78"};
+
+// Frames a notice waits for the player's notice object to be idle.
+inline constexpr int kEsperaAviso = 600;
+
+// How many of the technique's grade thresholds `usos` has reached; 0 for a
+// technique without a level group or unknown to the tables.
+std::uint32_t kv1_grado(int tecnica, int usos);
+// The graphic name's index for the technique at that count (0: "tt85").
+int kv1_marca(int tecnica, int usos);
+
+// One frame of the grade watcher; runs kv1_marcas_tick itself.
+void kv1_niveles_tick();
+// One frame of the banner marks: names, marks table, hook.
+void kv1_marcas_tick();
+// The diagnostic hooks, switched on by KV1_PRUEBA_GANCHO.
+void kv1_inyeccion_tick();
+void kv1_prueba2_tick();
+
+// Forgets everything decided, seen and logged (tests; the library never does).
+void reiniciar_tecnicas();
+// Notices still waiting to be shown.
+std::size_t avisos_pendientes();
+
+}  // namespace kv1

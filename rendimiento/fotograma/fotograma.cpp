@@ -1,0 +1,58 @@
+// One whole frame call as a game in progress has it: 100 players with six
+// graded techniques each, the training background loaded (so the signal is
+// watched and, with no signal anywhere, the whole memory is searched every
+// 20th frame), the banner hook installed, and 50 cheat codes. A 60 Hz frame
+// lasts 16.7 ms; the goal is under 1 % of it, 167 us, on average over frames.
+#include <benchmark/benchmark.h>
+
+#include "codigos_realistas.hpp"
+#include "juego_simulado.hpp"
+
+namespace {
+
+using namespace prueba;
+
+void preparar() {
+    reiniciar_todo();
+    kv1::g_fondo_abajo.assign(256 * 192, 0xFF000000);
+    kv1::g_cmddat = command_dat({{1, 50}, {2, 50}, {3, 150}, {4, 150}, {5, 250}, {6, 250}});
+    anadir_niveles(kv1::g_lvup, 50, {5, 10, 20});
+    anadir_niveles(kv1::g_lvup, 150, {5, 10, 20, 40, 80});
+    anadir_niveles(kv1::g_lvup, 250, {5, 10, 20, 40});
+    poner_codigo_del_juego();
+    for (int i = 0; i < 100; ++i) {
+        Jugador j;
+        j.numero = static_cast<std::uint16_t>(i + 1);
+        j.tecnicas = {1, 2, 3, 4, 5, 6};
+        j.usos = {static_cast<std::uint8_t>(i), 7, 12, 30, 3, 60};
+        j.objeto_aviso = 0x02300000 + 0x40 * static_cast<std::uint32_t>(i);
+        poner_jugador(i, j);
+    }
+    kv1::g_trucos = rendimiento::codigos_realistas(50);
+}
+
+void fotograma_completo(benchmark::State& estado) {
+    preparar();
+    kv1::g_log = [](const char*) {};
+    for (auto _ : estado) kv1_mods_fotograma_v1(&mem::host_mem());
+    kv1::g_log = nullptr;
+    reiniciar_todo();
+}
+BENCHMARK(fotograma_completo)->Unit(benchmark::kMicrosecond);
+
+// The frames between two searches: a signal at its first known place keeps
+// the search away (it is consumed, so it is put back each frame).
+void fotograma_sin_busqueda(benchmark::State& estado) {
+    preparar();
+    kv1::g_log = [](const char*) {};
+    for (auto _ : estado) {
+        ent::abierto = true;
+        poner32(kv1::kSenalInicial, KV1_SENAL_NPC);
+        kv1_mods_fotograma_v1(&mem::host_mem());
+    }
+    kv1::g_log = nullptr;
+    reiniciar_todo();
+}
+BENCHMARK(fotograma_sin_busqueda)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
