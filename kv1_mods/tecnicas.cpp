@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "ent/datos.hpp"
 #include "estado.hpp"
 
 namespace kv1 {
@@ -26,10 +27,8 @@ constexpr int kUmbrales = 20;
 // within the names.
 constexpr int kBase[3] = {4, -1, 1};
 
-// The player records and the fields read here.
-constexpr std::uint32_t kRegistros = 0x020E0480;
-constexpr std::uint32_t kPasoRegistro = 252;
-constexpr int kJugadores = 100;
+// The player records' fields read here.
+constexpr int kJugadores = ent::kMaxJugadores;
 constexpr int kHuecos = 6;
 constexpr std::uint32_t kNumeroJugador = 0x42;
 constexpr std::uint32_t kTecnicas = 0x98;
@@ -44,17 +43,8 @@ constexpr std::uint32_t kAvisoEstado = 0x1C;
 
 constexpr std::uint32_t kFinPrincipal = 0x02400000;
 
-// TODO until the overlay's table lookups land: the technique's name bytes.
-std::string nombre_tecnica_prueba(int n) {
-    if (n <= 0 || !kv::cabe(g_cmddat.size(), 28ull * n, 28)) return {};
-    const std::uint64_t k = kv::u16(g_cmddat, 28ull * n + 20);
-    if (!kv::cabe(g_cmdstr.size(), 32 * k, 32)) return {};
-    std::string s;
-    for (std::uint64_t i = 0; i < 32 && g_cmdstr[32 * k + i] != 0; ++i) s.push_back(static_cast<char>(g_cmdstr[32 * k + i]));
-    return s;
-}
 
-std::uint32_t registro(int i) { return kRegistros + kPasoRegistro * static_cast<std::uint32_t>(i); }
+std::uint32_t registro(int i) { return ent::base(i); }
 
 struct Jugador {
     bool valido = false;
@@ -103,16 +93,6 @@ Plantilla leer_plantilla(const HostMem& mem) {
         }
     }
     return p;
-}
-
-std::string nombre_jugador(const HostMem& mem, std::uint32_t r) {
-    std::string nombre;
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        const std::uint8_t c = mem.leer8(r + i);
-        if (c == 0) break;
-        nombre.push_back(static_cast<char>(c));
-    }
-    return nombre;
 }
 
 // The technique's level group, 0 when it has none or no whole record.
@@ -230,7 +210,7 @@ void marcas(const HostMem& mem, Estado& e, const Plantilla& p) {
     registro_del_cartel(mem, e.cartel);
 }
 
-void subidas(const HostMem& mem, Estado& e, const Plantilla& p) {
+void subidas(Estado& e, const Plantilla& p) {
     for (int i = 0; i < kJugadores; ++i) {
         const Jugador& ahora = p[i];
         Jugador& antes = e.prev[i];
@@ -244,8 +224,8 @@ void subidas(const HostMem& mem, Estado& e, const Plantilla& p) {
                 if (t != antes.tecnicas[s] || ahora.usos[s] != static_cast<std::uint8_t>(antes.usos[s] + 1)) continue;
                 if (kv1_grado(t, ahora.usos[s]) <= kv1_grado(t, antes.usos[s])) continue;
                 e.avisos.push_back({registro(i), 0});
-                logf("[mods] niveles: %s sube de grado (tecnica 0x%X, %d usos)",
-                     nombre_jugador(mem, registro(i)).c_str(), t, ahora.usos[s]);
+                logf("[mods] niveles: %s sube de grado (tecnica 0x%X, %d usos)", ent::nombre(i).c_str(), t,
+                     ahora.usos[s]);
             }
         }
         antes = ahora;
@@ -310,7 +290,7 @@ void kv1_niveles_tick() {
     const HostMem& mem = *g_mem;
     const Plantilla p = leer_plantilla(mem);
     marcas(mem, e, p);
-    subidas(mem, e, p);
+    subidas(e, p);
     entregar(mem, e);
 }
 
@@ -351,7 +331,7 @@ void kv1_prueba2_tick() {
     const std::uint32_t var2 = mem.leer32(kDirRegistroPrueba2 + 4);
     const std::uint32_t var6 = mem.leer32(kDirRegistroPrueba2 + 8);
     const std::uint32_t interprete = mem.leer32(kDirRegistroPrueba2 + 12);
-    const std::string tecnica = nombre_tecnica_prueba(static_cast<int>(var2));
+    const std::string tecnica = ent::nombre_tecnica(static_cast<int>(var2));
     logf("[mods] cartel (prueba 2) #%u: escena=%08X interprete=%08X var2=%u (0x%X, %s) var6=0x%08X", contador,
          escena, interprete, var2, var2, tecnica.c_str(), var6);
     // Sixteen words from `dir`, each as " %08X" (or " %X" when not `completas`).

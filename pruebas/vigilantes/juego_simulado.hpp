@@ -2,11 +2,14 @@
 // records, notice objects and the banner code, and the technique tables.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "bytes.hpp"
+#include "constructor_plantilla.hpp"
+#include "constructor_tablas.hpp"
 #include "ent/control.hpp"
 #include "estado.hpp"
 #include "memoria_ds.hpp"
@@ -24,49 +27,35 @@ inline void poner32(std::uint32_t d, std::uint32_t v) { kv::poner_u32(mem::princ
 inline void poner16(std::uint32_t d, std::uint16_t v) { kv::poner_u16(mem::principal(), d - mem::inicio, v); }
 inline void poner8(std::uint32_t d, std::uint8_t v) { mem::principal()[d - mem::inicio] = v; }
 
-inline std::uint32_t registro(int i) { return 0x020E0480 + 252 * static_cast<std::uint32_t>(i); }
+inline std::uint32_t registro(int i) { return kv::constructor::direccion_jugador(i); }
 
-struct Jugador {
-    std::string nombre = "Kiko";
-    std::uint8_t nivel = 10;
-    std::uint16_t numero = 1;
-    std::array<std::uint16_t, 6> tecnicas{};
-    std::array<std::uint8_t, 6> usos{};
-    std::uint32_t objeto_aviso = 0;
-};
+// A player at level 10 named "Kiko" unless changed afterwards; `numero` is
+// the number the banner code knows him by.
+inline kv::constructor::JugadorDs jugador(std::uint16_t numero, std::array<std::uint16_t, 6> tecnicas,
+                                          std::array<std::uint8_t, 6> usos, std::uint32_t objeto_aviso = 0) {
+    kv::constructor::JugadorDs j;
+    j.nombre = "Kiko";
+    j.nivel = 10;
+    j.unidad = numero;
+    std::copy(tecnicas.begin(), tecnicas.end(), j.tecnicas);
+    std::copy(usos.begin(), usos.end(), j.usos);
+    j.aviso = objeto_aviso;
+    return j;
+}
 
-inline void poner_jugador(int i, const Jugador& j) {
-    const std::uint32_t r = registro(i);
-    for (std::size_t b = 0; b < 16; ++b) poner8(r + b, b < j.nombre.size() ? j.nombre[b] : 0);
-    poner8(r + 0xAA, j.nivel);
-    poner16(r + 0x42, j.numero);
-    for (int s = 0; s < 6; ++s) {
-        poner16(r + 0x98 + 2 * s, j.tecnicas[s]);
-        poner8(r + 0xA4 + s, j.usos[s]);
-    }
-    poner32(r + 0xE8, j.objeto_aviso);
+inline void poner_jugador(int i, const kv::constructor::JugadorDs& j) {
+    kv::constructor::escribir_jugador(mem::principal(), i, j);
 }
 
 inline void poner_usos(int jugador, int hueco, std::uint8_t usos) { poner8(registro(jugador) + 0xA4 + hueco, usos); }
 
 // command.dat with `cuantas` techniques, technique t of level group grupos[t]
-// (0 where none is given), and its name number t.
+// (0 where none is given) and name number t.
 inline kv::Bytes command_dat(std::initializer_list<std::pair<int, std::uint8_t>> grupos, int cuantas = 16) {
-    kv::Bytes b(28 * static_cast<std::size_t>(cuantas), 0);
-    for (int t = 0; t < cuantas; ++t) kv::poner_u16(b, 28 * t + 20, static_cast<std::uint16_t>(t));
-    for (const auto& [t, g] : grupos) b[28 * t + 16] = g;
-    return b;
-}
-
-// One lvup_command.dat record: its group and thresholds, 0xFF after them
-// when there are fewer than twenty.
-inline void anadir_niveles(kv::Bytes& b, std::uint8_t grupo, std::initializer_list<std::uint8_t> umbrales) {
-    const std::size_t inicio = b.size();
-    b.resize(inicio + 41, 0);
-    b[inicio] = grupo;
-    int n = 0;
-    for (const std::uint8_t u : umbrales) b[inicio + 1 + 2 * n++] = u;
-    if (n < 20) b[inicio + 1 + 2 * n] = 0xFF;
+    std::vector<kv::constructor::TecnicaJuego> tecnicas(static_cast<std::size_t>(cuantas));
+    for (int t = 0; t < cuantas; ++t) tecnicas[t].nombre = static_cast<std::uint16_t>(t);
+    for (const auto& [t, g] : grupos) tecnicas[t].grupo_niveles = g;
+    return kv::constructor::construir_tecnicas(tecnicas);
 }
 
 // The banner code around its hook point and the function return of

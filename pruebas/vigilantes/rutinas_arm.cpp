@@ -71,9 +71,7 @@ protected:
     void SetUp() override {
         reiniciar_todo();
         kv1::g_cmddat = command_dat({{5, 50}, {6, 150}, {7, 250}}, 20);
-        anadir_niveles(kv1::g_lvup, 50, {5, 10, 20});
-        anadir_niveles(kv1::g_lvup, 150, {5, 10, 20});
-        anadir_niveles(kv1::g_lvup, 250, {5, 10, 20});
+        kv1::g_lvup = kv::constructor::construir_niveles({{50, {5, 10, 20}}, {150, {5, 10, 20}}, {250, {5, 10, 20}}});
         poner_codigo_del_juego();
         poner8(kByteR5, 0xF0);
     }
@@ -84,11 +82,7 @@ protected:
 // then 5 at grade 3 ("tt77"), 6 at grade 1 ("tt70") and 7 at grade 2 ("tt73").
 void poner_plantilla(int cuantos) {
     for (int i = 0; i < cuantos; ++i) {
-        Jugador j;
-        j.numero = static_cast<std::uint16_t>(0x100 + i);
-        j.tecnicas = {8, 9, 10, 5, 6, 7};
-        j.usos = {0, 0, 0, 25, 5, 10};
-        poner_jugador(i, j);
+        poner_jugador(i, jugador(static_cast<std::uint16_t>(0x100 + i), {8, 9, 10, 5, 6, 7}, {0, 0, 0, 25, 5, 10}));
     }
 }
 

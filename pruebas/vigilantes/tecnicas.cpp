@@ -17,11 +17,12 @@ using namespace prueba;
 // twenty thresholds. Groups 50, 150 and 250 rise at 5, 10 and 20 uses.
 void poner_tablas() {
     kv1::g_cmddat = command_dat({{5, 50}, {6, 150}, {7, 250}, {9, 60}, {10, 151}});
-    kv1::g_lvup.clear();
-    anadir_niveles(kv1::g_lvup, 50, {5, 10, 20});
-    anadir_niveles(kv1::g_lvup, 150, {5, 10, 20});
-    anadir_niveles(kv1::g_lvup, 250, {5, 10, 20});
-    anadir_niveles(kv1::g_lvup, 151, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    kv1::g_lvup = kv::constructor::construir_niveles({
+        {50, {5, 10, 20}},
+        {150, {5, 10, 20}},
+        {250, {5, 10, 20}},
+        {151, std::vector<std::uint8_t>(20, 1)},
+    });
 }
 
 TEST(Grado, UmbralesYMarcasPorGrupo) {
@@ -58,12 +59,7 @@ protected:
         reiniciar_todo();
         poner_tablas();
         poner_codigo_del_juego();
-        Jugador kiko;
-        kiko.numero = 0x21;
-        kiko.tecnicas = {5, 6, 0, 0, 0, 0};
-        kiko.usos = {4, 4, 0, 0, 0, 0};
-        kiko.objeto_aviso = kObjeto;
-        poner_jugador(0, kiko);
+        poner_jugador(0, jugador(0x21, {5, 6, 0, 0, 0, 0}, {4, 4, 0, 0, 0, 0}, kObjeto));
     }
     void TearDown() override { reiniciar_todo(); }
 
@@ -186,14 +182,9 @@ TEST_F(Niveles, SinTecnicaGraduadaNoSeEscribeNada) {
 }
 
 TEST_F(Niveles, NombresYTablaDeMarcas) {
-    Jugador sin_numero;
-    sin_numero.numero = 0;
-    sin_numero.tecnicas = {5, 0, 0, 0, 0, 0};
-    sin_numero.usos = {30, 0, 0, 0, 0, 0};
-    poner_jugador(1, sin_numero);
-    Jugador invalido;
+    poner_jugador(1, jugador(0, {5, 0, 0, 0, 0, 0}, {30, 0, 0, 0, 0, 0}));
+    auto invalido = jugador(0x22, {5, 0, 0, 0, 0, 0}, {30, 0, 0, 0, 0, 0});
     invalido.nombre = "\x01";
-    invalido.tecnicas = {5, 0, 0, 0, 0, 0};
     poner_jugador(2, invalido);
     poner_usos(0, 1, 10);
     fotograma();
@@ -214,11 +205,7 @@ TEST_F(Niveles, NombresYTablaDeMarcas) {
 // are kept.
 TEST_F(Niveles, TablaLlenaTerminaDentroDeSuArea) {
     for (int i = 0; i < 100; ++i) {
-        Jugador j;
-        j.numero = static_cast<std::uint16_t>(i + 1);
-        j.tecnicas = {5, 6, 7, 5, 6, 7};
-        j.usos = {5, 5, 5, 5, 5, 5};
-        poner_jugador(i, j);
+        poner_jugador(i, jugador(static_cast<std::uint16_t>(i + 1), {5, 6, 7, 5, 6, 7}, {5, 5, 5, 5, 5, 5}));
     }
     poner32(kv1::kDirMarcas + 4 * kv1::kPalabrasMarcas, 0xCAFEF00D);
     fotograma();

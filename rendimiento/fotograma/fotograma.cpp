@@ -16,17 +16,12 @@ void preparar() {
     reiniciar_todo();
     kv1::g_fondo_abajo.assign(256 * 192, 0xFF000000);
     kv1::g_cmddat = command_dat({{1, 50}, {2, 50}, {3, 150}, {4, 150}, {5, 250}, {6, 250}});
-    anadir_niveles(kv1::g_lvup, 50, {5, 10, 20});
-    anadir_niveles(kv1::g_lvup, 150, {5, 10, 20, 40, 80});
-    anadir_niveles(kv1::g_lvup, 250, {5, 10, 20, 40});
+    kv1::g_lvup = kv::constructor::construir_niveles({{50, {5, 10, 20}}, {150, {5, 10, 20, 40, 80}}, {250, {5, 10, 20, 40}}});
     poner_codigo_del_juego();
     for (int i = 0; i < 100; ++i) {
-        Jugador j;
-        j.numero = static_cast<std::uint16_t>(i + 1);
-        j.tecnicas = {1, 2, 3, 4, 5, 6};
-        j.usos = {static_cast<std::uint8_t>(i), 7, 12, 30, 3, 60};
-        j.objeto_aviso = 0x02300000 + 0x40 * static_cast<std::uint32_t>(i);
-        poner_jugador(i, j);
+        poner_jugador(i, jugador(static_cast<std::uint16_t>(i + 1), {1, 2, 3, 4, 5, 6},
+                                 {static_cast<std::uint8_t>(i), 7, 12, 30, 3, 60},
+                                 0x02300000 + 0x40 * static_cast<std::uint32_t>(i)));
     }
     kv1::g_trucos = rendimiento::codigos_realistas(50);
 }
