@@ -1,6 +1,6 @@
 // archivos_demo: writes the game-format files of the demo installation that
 // are made at build time rather than kept in the source tree: the game
-// files the demo mods aim at (into the folder the demo image is made from)
+// files the demo image holds (into the folder the image is made from)
 // and the training background one demo mod carries.
 //
 // Exit status: 0 done, 1 a file could not be written, 2 wrong command line.
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "constructor_paquete.hpp"
+#include "constructor_tablas.hpp"
 #include "imagenes_demo.hpp"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,11 @@ namespace {
 constexpr const char* kUso =
     "Usage:\n"
     "  archivos_demo juego CARPETA\n"
-    "      the demo mods' target files, by ROM path under CARPETA: item records, the\n"
-    "      scoreboard texts, the kit pictures, the three script packages and the\n"
-    "      overlay's pictures (menu archive, portraits, list icons, banners)\n"
+    "      the demo's game files, by ROM path under CARPETA: the game tables the\n"
+    "      training overlay reads (units, growth curves, items, techniques and their\n"
+    "      names, technique grades), the scoreboard texts, the kit pictures, the three\n"
+    "      script packages and the overlay's pictures (menu archive, portraits, list\n"
+    "      icons, banners)\n"
     "  archivos_demo fondo SALIDA\n"
     "      a 256 x 192 training background, ARGB pixels as little-endian words\n";
 
@@ -50,16 +53,8 @@ kv::constructor::PaqueteNds guiones(std::string_view nombre, std::uint32_t cuant
 
 int juego(const fs::path& carpeta) {
     bool bien = true;
-    // 32 item records of 16 bytes: an id, a price and a name.
-    kv::Bytes items;
-    for (std::uint16_t i = 0; i < 32; ++i) {
-        kv::anadir_u16(items, i);
-        kv::anadir_u16(items, static_cast<std::uint16_t>(100 + 10 * i));
-        std::string nombre = "objeto " + std::to_string(i);
-        nombre.resize(12, '\0');
-        items.insert(items.end(), nombre.begin(), nombre.end());
-    }
-    bien &= escribir(carpeta / "data_qx/logic/en/item.dat", items);
+    for (const auto& [ruta, datos] : kv::constructor::archivos_tablas(kv::constructor::tablas_demo()))
+        bien &= escribir(carpeta / ruta.substr(1), datos);
     bien &= escribir(carpeta / "data_qx/logic/en/marcador.STR", bytes("Scoreboard: standard digits\n"));
     bien &= escribir(carpeta / "data_qx/pic2d/kit/uniformes.bin", kv::Bytes(512, 0x11));
     for (const auto& [ruta, nombre] : {std::pair{"data_qx/script/eve", "eve"}, std::pair{"data_qx/script/act", "act"},

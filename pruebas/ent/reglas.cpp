@@ -309,6 +309,34 @@ TEST_F(Reglas, UnPuntoAceptadoVuelveAMostrarElAviso) {
     EXPECT_EQ(ent::total_asig(), 1);
 }
 
+// The demo's tables and roster belong together: every listed player has a
+// unit record, names for his items and techniques, and can be trained.
+TEST_F(Reglas, LaPlantillaDemoSeEntrenaConLasTablasDemo) {
+    const TablasJuego t = tablas_demo();
+    kv1::g_unitno = t.unitno;
+    kv1::g_unitstat = t.unitstat;
+    kv1::g_curvas = t.curvas;
+    kv1::g_itemdat = t.objetos;
+    kv1::g_cmddat = t.tecnicas;
+    kv1::g_cmdstr = t.nombres_tecnicas;
+    plantilla_demo(kv::memoria_ds::principal());
+    ent::cargar_lista();
+    ASSERT_GE(ent::lista.size(), 4u);
+    for (int slot : ent::lista) {
+        SCOPED_TRACE(slot);
+        EXPECT_NE(ent::registro(slot), nullptr);
+        EXPECT_NE(ent::nombre_objeto(static_cast<int>(ent::r16(ent::base(slot) + 0x70))), "");
+        EXPECT_NE(ent::nombre_tecnica(static_cast<int>(ent::r16(ent::base(slot) + 0x98))), "");
+        for (int stat = 0; stat < ent::kStats; ++stat) EXPECT_TRUE(ent::puede_sumar(slot, stat)) << stat;
+    }
+    ent::jug = ent::lista.front();
+    ent::sumar(0);
+    ent::sumar(4);
+    ent::aplicar(ent::jug);
+    EXPECT_EQ(ent::aviso, mensaje("Entrenamiento aplicado"));
+    EXPECT_EQ(ent::r32(kPasionDs), 38u * 450);
+}
+
 TEST_F(Reglas, CambiarDeJugadorDaLaVuelta) {
     ent::lista = {1, 4, 7};
     struct Caso {

@@ -1,0 +1,130 @@
+// The overlay's readers over arbitrary game tables, font, training
+// background and player records: every lookup, the roster, the rules (with
+// applying) and text drawing must stay inside their buffers.
+//
+// Input: sections, each a u16 length and that many bytes (cut short at the
+// end of the input), in this order: unitno, unitstat, status_up, item,
+// command, command.STR, the font, the training background (pixels as
+// little-endian words); then the assigned points (nine bytes) and the rest
+// as the player records from 0x020E0480, with the passion counter in front.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "constructor_nftr.hpp"
+#include "constructor_plantilla.hpp"
+#include "constructor_tablas.hpp"
+#include "ent/datos.hpp"
+#include "ent/reglas.hpp"
+#include "ent/texto.hpp"
+#include "estado.hpp"
+#include "memoria_ds.hpp"
+#include "semillas.hpp"
+
+namespace {
+
+constexpr std::uint32_t kRegistros = 100 * 252;
+
+struct Lector {
+    const std::uint8_t* p;
+    std::size_t n;
+    kv::Bytes seccion() {
+        std::size_t largo = n >= 2 ? static_cast<std::size_t>(p[0] | p[1] << 8) : 0;
+        const std::size_t cabecera = n >= 2 ? 2 : n;
+        p += cabecera, n -= cabecera;
+        if (largo > n) largo = n;
+        kv::Bytes b(p, p + largo);
+        p += largo, n -= largo;
+        return b;
+    }
+};
+
+void anadir_seccion(kv::Bytes& b, const kv::Bytes& s) {
+    kv::anadir_u16(b, static_cast<std::uint16_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(s.size(), 0xFFFF)));
+}
+
+kv::Bytes semilla(const kv::constructor::TablasJuego& t, const kv::Bytes& fuente, bool fondo) {
+    kv::Bytes b;
+    for (const kv::Bytes* s : {&t.unitno, &t.unitstat, &t.curvas, &t.objetos, &t.tecnicas, &t.nombres_tecnicas, &fuente})
+        anadir_seccion(b, *s);
+    kv::Bytes pixeles;
+    // A band of light pixels where the label box is looked for (the section
+    // holds only the first rows, as much as a u16 length allows).
+    for (int i = 0; fondo && i < 0x3FFF; ++i) kv::anadir_u32(pixeles, i % 256 > 150 && i / 256 > 9 ? 0xFFFFFFFFu : 0xFF000000u);
+    anadir_seccion(b, pixeles);
+    for (int k = 0; k < 9; ++k) b.push_back(static_cast<std::uint8_t>(k % 3));
+    kv::memoria_ds::borrar();
+    const auto ram = kv::memoria_ds::principal();
+    kv::constructor::plantilla_demo(ram);
+    kv::anadir_u32(b, 40 * 450);
+    const std::size_t desde = kv::constructor::kJugadoresDs - kv::constructor::kInicioMemoria;
+    b.insert(b.end(), ram.begin() + static_cast<std::ptrdiff_t>(desde),
+             ram.begin() + static_cast<std::ptrdiff_t>(desde + 12 * 252));
+    return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    using namespace kv::constructor;
+    DescNftr d;
+    d.ancho_celda = 8;
+    d.alto_celda = 12;
+    d.bits_pixel = 2;
+    d.glifos.assign(4, GlifoNftr{std::vector<std::uint8_t>(96, 1), 0, 8, 7});
+    d.mapas = {mapa_directo('A', 'C', 0), mapa_pares({{0x8140, 3}, {0xC4, 1}})};
+    const TablasJuego t = tablas_demo();
+    fuzz::sembrar(*argc, *argv, {semilla(t, construir_nftr(d), true), semilla(t, {}, false), semilla({}, {}, false)});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
+    Lector l{datos, n};
+    // Exact-size copies, so that any read past an end is one the sanitizers see.
+    for (kv::Bytes* t : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
+                         &kv1::g_cmdstr, &kv1::g_fuente12})
+        *t = l.seccion();
+    const kv::Bytes fondo = l.seccion();
+    kv1::g_fondo_abajo.assign(fondo.size() / 4, 0);
+    for (std::size_t i = 0; i < kv1::g_fondo_abajo.size(); ++i) kv1::g_fondo_abajo[i] = kv::u32(fondo, 4 * i);
+    ent::reiniciar_texto();
+    ent::reiniciar_datos();
+    ent::reiniciar_reglas();
+    for (int& a : ent::asig) {
+        a = l.n ? l.p[0] % 8 : 0;
+        if (l.n) ++l.p, --l.n;
+    }
+
+    kv::memoria_ds::borrar();
+    const auto ram = kv::memoria_ds::principal();
+    const std::size_t pasion = kv::constructor::kPasionDs - kv::constructor::kInicioMemoria;
+    for (std::size_t i = 0; i < 4 && l.n; ++i, ++l.p, --l.n) ram[pasion + i] = *l.p;
+    const std::size_t desde = kv::constructor::kJugadoresDs - kv::constructor::kInicioMemoria;
+    for (std::size_t i = 0; i < kRegistros && l.n; ++i, ++l.p, --l.n) ram[desde + i] = *l.p;
+    kv1::g_mem = &kv::memoria_ds::host_mem();
+
+    ent::detectar_etiqueta();
+    ent::cargar_lista();
+    for (int slot : {ent::lista.front(), 0, 99}) {
+        ent::jug = slot;
+        std::string textos = ent::nombre(slot);
+        const std::uint8_t* r = ent::registro(slot);
+        for (int s = 0; s < ent::kStats; ++s) (void)ent::actual(slot, s);
+        for (int g = 0; r && g < 7; ++g) (void)ent::natural(r + 0x10 + 4 * g, static_cast<int>(ent::r8(ent::base(slot) + 0xAA)));
+        for (unsigned i = 0; i < 3; ++i) textos += ent::nombre_objeto(static_cast<int>(ent::r16(ent::base(slot) + 0x70 + 2 * i)));
+        for (unsigned i = 0; i < 6; ++i) {
+            const int t = static_cast<int>(ent::r16(ent::base(slot) + 0x98 + 2 * i));
+            textos += ent::nombre_tecnica(t);
+            (void)ent::tipo_tecnica(t);
+            (void)ent::elemento_tecnica(t);
+        }
+        textos += ent::J("Pasión ¡Ñ! €");
+        ent::texto(ent::ancho(textos) % 300 - 20, slot % 200 - 4, textos, 0xFFFFFFFFu, 0xFF808080u, slot % 2, 0xFF000000u, true);
+        (void)ent::simular(slot, ent::asig);
+        for (int s = 0; s < ent::kStats; ++s) (void)ent::puede_sumar(slot, s);
+        ent::aplicar(slot);
+        ent::cambiar_jugador(1);
+    }
+    return 0;
+}
