@@ -79,6 +79,7 @@ void plantilla_demo(std::span<std::uint8_t> memoria) {
         j.tecnicas[0] = static_cast<std::uint16_t>(1 + f.slot % 5);
         j.tecnicas[1] = static_cast<std::uint16_t>(1 + (f.slot + 2) % 5);
         j.usos[0] = static_cast<std::uint8_t>(f.slot * 3);
+        j.aviso = kAvisosDs + kTamAvisoDs * static_cast<std::uint32_t>(f.slot);
         const int nivel = std::clamp<int>(f.nivel, 1, 99);
         for (int i = 0; i < 2; ++i) {
             j.maximo[i] = static_cast<std::uint16_t>(100 + 4 * nivel + 10 * i);

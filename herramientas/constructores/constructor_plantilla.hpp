@@ -23,6 +23,9 @@ inline constexpr std::uint32_t kInicioMemoria = 0x02000000;
 inline constexpr std::uint32_t kJugadoresDs = 0x020E0480;
 inline constexpr std::uint32_t kTamJugadorDs = 252;
 inline constexpr std::uint32_t kPasionDs = 0x020CABA0;
+// The players' notice objects (record offset 0xE8 points at one), idle.
+inline constexpr std::uint32_t kAvisosDs = 0x02300000;
+inline constexpr std::uint32_t kTamAvisoDs = 0x20;
 
 struct JugadorDs {
     std::string nombre;   // game bytes, cut to 16
@@ -56,7 +59,8 @@ void escribir_pasion(std::span<std::uint8_t> memoria, std::uint32_t pasion);
 // A demo roster: eight named players in slots 0 to 9 using the units,
 // items and techniques of `tablas_demo`, slots that do not count as players
 // among them (a blank name, a name starting with a control byte, levels 0
-// and 100) and passion for 40 training points.
+// and 100), an idle notice object for each, and passion for 40 training
+// points.
 void plantilla_demo(std::span<std::uint8_t> memoria);
 
 }  // namespace kv::constructor

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bytes.hpp"
+#include "constructor_codigo.hpp"
 #include "constructor_plantilla.hpp"
 #include "constructor_tablas.hpp"
 #include "ent/control.hpp"
@@ -61,10 +62,8 @@ inline kv::Bytes command_dat(std::initializer_list<std::pair<int, std::uint8_t>>
 // The banner code around its hook point and the function return of
 // diagnostic hook 1, as the game holds them.
 inline void poner_codigo_del_juego() {
-    poner32(kv1::kGanchoCartel - 4, kv1::kAntesGanchoCartel);
-    poner32(kv1::kGanchoCartel, kv1::kOriginalCartel);
-    poner32(kv1::kGanchoCartel + 4, kv1::kTrasGanchoCartel);
-    poner32(kv1::kGanchoPrueba1, kv1::kOriginalPrueba1);
+    kv::constructor::escribir_codigo_cartel(mem::principal());
+    kv::constructor::escribir_retorno_prueba(mem::principal());
 }
 
 // Everything back to a library just loaded with an empty memory.

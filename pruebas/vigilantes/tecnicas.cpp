@@ -335,3 +335,43 @@ TEST_F(Niveles, GanchosDePruebaYSusLineas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's game (roster, tables and code, as the playable stand-in runner
+// has them): the training character opens the overlay, five uses of Aitor's
+// first technique raise its grade and his notice shows, and the banner hook
+// goes in.
+TEST(Demo, SenalGradoYGancho) {
+    using namespace prueba;
+    reiniciar_todo();
+    RegistroCapturado capturado;
+    const auto tablas = kv::constructor::tablas_demo();
+    kv1::g_cmddat = tablas.tecnicas;
+    kv1::g_lvup = tablas.niveles;
+    kv1::g_cmdstr = tablas.nombres_tecnicas;
+    kv1::g_fondo_abajo.assign(256 * 192, 0xFF000000);
+    kv::constructor::plantilla_demo(mem::principal());
+    kv::constructor::escribir_codigo_cartel(mem::principal());
+
+    kv1_mods_fotograma_v1(&mem::host_mem());
+    poner32(kv1::kSenalInicial, KV1_SENAL_NPC);
+    kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_TRUE(ent::abierto);
+    for (std::uint8_t usos = 1; usos <= 5; ++usos) {
+        poner_usos(0, 0, usos);
+        kv1_mods_fotograma_v1(&mem::host_mem());
+    }
+    const std::uint32_t objeto = leer32(registro(0) + 0xE8);
+    EXPECT_EQ(leer8(objeto + 0x1C), 9);
+    EXPECT_EQ(RegistroCapturado::lineas(),
+              (std::vector<std::string>{
+                  "[mods] NPC entrenador: vigilando la senal del guion",
+                  "[mods] niveles de supertecnicas: aviso \"Nv +\" activo",
+                  "[mods] niveles: marca de grado en el cartel activa (gancho en 0x02155B38)",
+                  "[mods] niveles: Aitor sube de grado (tecnica 0x1, 5 usos)",
+              }));
+    reiniciar_todo();
+}
+
+}  // namespace
