@@ -11,9 +11,9 @@
 //   consecutive ids from the directory's first one.
 // FAT: 8 bytes per file id, u32 start and u32 end (exclusive) in the image.
 //
-// parches.txt, one patch per line (trailing blanks and CR cut; empty lines
-// and lines starting with "#" skipped):
-//   ROM-PATH OFFSET BYTE...   hexadecimal, "0x" allowed, not a number = 0
+// What each mod folder changes, and in which order, is settled first by the
+// plan (plan_mods/plan.hpp), read from the folders alone; the launcher's
+// load-order view reads the same plan. This file carries it out on the image.
 //
 // The tables of the image are outside input like any file: a FAT pair, an
 // FNT entry or a name that reaches outside the image (or outside its own
@@ -36,6 +36,7 @@
 #include "lista_mods.hpp"
 #include "nftr.hpp"
 #include "paquetes.hpp"
+#include "plan.hpp"
 #include "trucos.hpp"
 
 namespace kv1 {
@@ -45,7 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSector = 512;
-constexpr std::size_t kFondoBytes = 0x30000;  // one 256 x 192 screen of ARGB pixels
+using kv::plan::kFondoBytes;
 constexpr std::uint64_t kMaxFat = 0xFFFFFFFF;  // a FAT pair cannot name a byte past this
 constexpr std::size_t kMaxRutas = 0x10000;     // file ids are 16-bit
 constexpr int kMaxProfundidad = 32;
@@ -56,26 +57,6 @@ constexpr std::uint64_t kMaxCopia = std::uint64_t{32} << 20;
 constexpr const char* kAvisoPieza = "[mods] aviso: '%s' y '%s' cambian la misma pieza (%s); gana '%s'";
 
 std::uint64_t redondear(std::uint64_t x) { return (x + kSector - 1) / kSector * kSector; }
-
-// An unsigned number as the C library reads one, kept at the largest u32
-// when it does not fit.
-std::uint32_t numero(std::string_view t, unsigned base) {
-    const auto cifra = [base](char c) -> unsigned {
-        if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-        if (base == 16 && c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-        if (base == 16 && c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-        return base;
-    };
-    if (base == 16 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && cifra(t[2]) < base)
-        t.remove_prefix(2);
-    std::uint64_t n = 0;
-    for (const char c : t) {
-        const unsigned d = cifra(c);
-        if (d >= base) break;
-        n = std::min<std::uint64_t>(n * base + d, kMaxFat);
-    }
-    return static_cast<std::uint32_t>(n);
-}
 
 std::vector<std::uint32_t> pixeles(const kv::Bytes& b) {
     std::vector<std::uint32_t> p(b.size() / 4);
@@ -126,10 +107,9 @@ private:
     bool escribir_por_id(std::uint32_t id, kv::Vista nuevos);
     std::uint64_t cabida(std::uint32_t id) const;
 
-    void aplicar_mod(const std::string& m);
-    void clasificar(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c);
-    void archivo_entero(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c);
-    void pieza(const std::string& m, std::string_view r, const fs::path& archivo, Contadores& c);
+    void aplicar_mod(const kv::plan::PlanMod& m);
+    void archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
+    void pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
     void aplicar_parches();
     void combinar_paquetes();
     void copiar_para_overlay();
@@ -139,7 +119,6 @@ private:
     std::map<std::string, std::uint32_t> rutas_;
     std::array<bool, 0x1000> recorrido_{};
     std::uint64_t cursor_ = 0;
-    std::string idioma_;
     std::map<std::string, Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
@@ -174,9 +153,9 @@ void Composicion::ejecutar() {
     }
     recorrer(0xF000, "/", 0);
     calcular_cursor();
-    idioma_ = idioma_de_textos();
 
-    for (const std::string& m : activos) aplicar_mod(m);
+    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
+    for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
     combinar_paquetes();
     copiar_para_overlay();
@@ -287,134 +266,70 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     return true;
 }
 
-void Composicion::aplicar_mod(const std::string& m) {
-    const fs::path carpeta = carpeta_mods() / m;
+void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
+    const char* nombre = m.nombre.c_str();
     kv::Bytes fondo;
-    if (leer(carpeta / "fondo_ficha.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes)
+    // Read whatever stands there, so that a wrong one is reported; the plan
+    // only tells the load-order view which of them will count.
+    if (leer(m.carpeta / "fondo_ficha.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes)
         g_fondo_ficha = pixeles(fondo);
     fondo.clear();
-    if (leer(carpeta / "fondo_entrenamiento.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes) {
+    if (leer(m.carpeta / "fondo_entrenamiento.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes) {
         g_fondo_abajo = pixeles(fondo);
-        logf("[mods] '%s': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)", m.c_str());
+        logf("[mods] '%s': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)", nombre);
     }
-
-    std::error_code ec;
-    if (!fs::is_directory(carpeta, ec)) {
-        logf("[mods] '%s' no existe; se omite", m.c_str());
+    if (!m.existe) {
+        logf("[mods] '%s' no existe; se omite", nombre);
         return;
     }
 
-    // Sorted, so that two files of one mod aiming at the same target settle
-    // the same way on every file system.
-    std::vector<std::pair<std::string, fs::path>> archivos;
-    for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_estado;
-        const fs::file_status estado = it->status(ec_estado);
-        if (fs::is_directory(estado) || !fs::exists(estado)) continue;
-        std::string rel;
-        try {
-            rel = it->path().lexically_relative(carpeta).generic_string();
-        } catch (const std::exception&) {
-            continue;  // a name the narrow code page cannot hold names no ROM file either
-        }
-        std::replace(rel.begin(), rel.end(), '\\', '/');
-        if (!fs::is_regular_file(estado)) {
-            // A FIFO or a device would hold the composition forever.
-            logf("[mods] '%s': %s no es un archivo normal; se omite", m.c_str(), rel.c_str());
-            continue;
-        }
-        archivos.emplace_back(std::move(rel), it->path());
+    // A FIFO or a device would hold the composition forever.
+    for (const std::string& rel : m.no_normales)
+        logf("[mods] '%s': %s no es un archivo normal; se omite", nombre, rel.c_str());
+    Contadores c{0, m.ignorados};
+    for (const kv::plan::Cambio& cambio : m.cambios) {
+        if (cambio.tipo == kv::plan::Cambio::Tipo::Archivo) archivo_entero(m.nombre, cambio, c);
+        else pieza(m.nombre, cambio, c);
     }
-    std::sort(archivos.begin(), archivos.end());
-
-    Contadores c;
-    for (const auto& [rel, archivo] : archivos) clasificar(m, rel, archivo, c);
+    parches_.insert(parches_.end(), m.parches.begin(), m.parches.end());
 
     std::string trucos;
     kv::Bytes texto;
-    if (leer(carpeta / "trucos.txt", texto)) {
+    if (leer(m.carpeta / "trucos.txt", texto)) {
         std::vector<ArCode> codigos = leer_trucos(texto);
         if (!codigos.empty()) trucos = ", " + std::to_string(codigos.size()) + " trucos";
         g_trucos.insert(g_trucos.end(), std::make_move_iterator(codigos.begin()),
                         std::make_move_iterator(codigos.end()));
     }
-    logf("[mods] '%s': %u archivos aplicados%s%s", m.c_str(), c.aplicados,
+    logf("[mods] '%s': %u archivos aplicados%s%s", nombre, c.aplicados,
          c.ignorados ? " (algunos no existen en la ROM y se ignoraron)" : "", trucos.c_str());
 }
 
-void Composicion::clasificar(const std::string& m, std::string_view rel, const fs::path& archivo, Contadores& c) {
-    if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
-        return;
-    if (rel == "parches.txt") {
-        kv::Bytes texto;
-        if (leer(archivo, texto)) {
-            std::vector<ParcheBytes> nuevos = leer_parches(texto);
-            parches_.insert(parches_.end(), std::make_move_iterator(nuevos.begin()),
-                            std::make_move_iterator(nuevos.end()));
-        }
-        return;
-    }
-    if (rel.starts_with("pk/")) return pieza(m, rel.substr(3), archivo, c);
-    if (rel.starts_with("idioma/")) {
-        rel.remove_prefix(7);
-        const std::size_t barra = rel.find('/');
-        if (barra == std::string_view::npos || rel.substr(0, barra) != idioma_) return;
-        rel.remove_prefix(barra + 1);
-    }
-    archivo_entero(m, rel, archivo, c);
-}
-
-void Composicion::archivo_entero(const std::string& m, std::string_view rel, const fs::path& archivo,
-                                 Contadores& c) {
-    const auto id = id_de("/" + std::string(rel));
+void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
+    const auto id = id_de(cambio.ruta);
     if (!id) {
         ++c.ignorados;
         return;
     }
     kv::Bytes bytes;
-    if (!leer(archivo, bytes, cabida(*id))) return;
+    if (!leer(cambio.archivo, bytes, cabida(*id))) return;
     if (!escribir_por_id(*id, bytes)) {
-        logf("[mods] '%s': no hay memoria para %s", m.c_str(), std::string(rel).c_str());
+        logf("[mods] '%s': no hay memoria para %s", m.c_str(), cambio.relativa.c_str());
         return;
     }
     ++c.aplicados;
 }
 
-void Composicion::pieza(const std::string& m, std::string_view r, const fs::path& archivo, Contadores& c) {
-    std::string paquete;
-    std::string_view texto_numero;
-    if (r.starts_with("eve/")) {
-        paquete = "/data_qx/script/eve";
-        texto_numero = r.substr(4);
-    } else if (r.starts_with("act/")) {
-        paquete = "/data_qx/script/act";
-        texto_numero = r.substr(4);
-        if (const std::size_t barra = texto_numero.find('/'); barra != std::string_view::npos) {
-            if (texto_numero.substr(0, barra) != idioma_) return;
-            texto_numero.remove_prefix(barra + 1);
-        }
-    } else if (r.starts_with("evet/")) {
-        // The only package of these pieces is the English folder's.
-        paquete = "/data_qx/script/en/evet";
-        texto_numero = r.substr(5);
-        const std::size_t barra = texto_numero.find('/');
-        if (barra == std::string_view::npos || texto_numero.substr(0, barra) != idioma_) return;
-        texto_numero.remove_prefix(barra + 1);
-    } else {
-        ++c.ignorados;
-        return;
-    }
-    const std::uint32_t n = numero(texto_numero, 10);
-    if (n == 0) return;
+void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
     kv::Bytes bytes;
-    if (!leer(archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) return;
-    const std::string clave = paquete + "#" + std::to_string(n);
+    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) return;
+    const std::string clave = cambio.ruta + "#" + std::to_string(cambio.pieza);
     const auto [dueno, nuevo] = duenos_.try_emplace(clave, m);
     if (!nuevo) {
         logf(kAvisoPieza, dueno->second.c_str(), m.c_str(), clave.c_str(), m.c_str());
         dueno->second = m;
     }
-    piezas_[paquete][n] = std::move(bytes);
+    piezas_[cambio.ruta][cambio.pieza] = std::move(bytes);
     ++c.aplicados;
 }
 
@@ -493,25 +408,6 @@ void Composicion::copiar_para_overlay() {
 }
 
 }  // namespace
-
-std::vector<ParcheBytes> leer_parches(kv::Vista texto) {
-    std::vector<ParcheBytes> parches;
-    por_lineas(texto, [&](std::string_view linea) {
-        if (linea.empty() || linea[0] == '#') return;
-        std::vector<std::string_view> fichas;
-        constexpr std::string_view blancos = " \t\r\v\f";
-        for (std::size_t i = linea.find_first_not_of(blancos); i != std::string_view::npos;) {
-            const std::size_t fin = std::min(linea.find_first_of(blancos, i), linea.size());
-            fichas.push_back(linea.substr(i, fin - i));
-            i = linea.find_first_not_of(blancos, fin);
-        }
-        if (fichas.size() < 3) return;
-        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}};
-        for (std::size_t i = 2; i < fichas.size(); ++i) p.bytes.push_back(static_cast<std::uint8_t>(numero(fichas[i], 16)));
-        parches.push_back(std::move(p));
-    });
-    return parches;
-}
 
 void componer() { Composicion().ejecutar(); }
 

@@ -6,20 +6,16 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "plan.hpp"
 
 namespace kv1 {
 
-// One line of a mod's parches.txt: bytes to write at an offset of a ROM file.
-struct ParcheBytes {
-    std::string ruta;  // as written in the line
-    std::uint32_t offset = 0;
-    std::vector<std::uint8_t> bytes;
-};
+// parches.txt is read by the plan the composition carries out.
+using kv::plan::ParcheBytes;
+using kv::plan::leer_parches;
 
-// Every patch of one parches.txt, in line order.
-std::vector<ParcheBytes> leer_parches(kv::Vista texto);
-
-// The whole composition over the image of H; every failure is logged and
+// The whole composition over the image of H: the plan of the active mods
+// (kv::plan::planificar) carried out on it; every failure is logged and
 // skipped.
 void componer();
 

@@ -18,6 +18,7 @@
 #include "nftr.hpp"
 #include "constructor_paquete.hpp"
 #include "rom.hpp"
+#include "paquete_prueba.hpp"
 #include "runner_prueba.hpp"
 
 namespace {
@@ -100,13 +101,7 @@ protected:
     std::optional<std::string> pieza(const std::string& p, std::uint32_t n) const {
         kv::Bytes h, b;
         if (!rom.archivo(p + ".pkh", h) || !rom.archivo(p + ".pkb", b)) return std::nullopt;
-        for (std::size_t i = 0; i < kv::u16(h, 22); ++i) {
-            if (kv::u32(h, 48 + 12 * i) != n) continue;
-            const std::uint32_t o = kv::u32(h, 52 + 12 * i), s = kv::u32(h, 56 + 12 * i);
-            if (!kv::cabe(b.size(), o, s)) return std::nullopt;
-            return std::string(b.begin() + o, b.begin() + o + s);
-        }
-        return std::nullopt;
+        return prueba::pieza_de(h, b, n);
     }
 
     static void anotar(const char* linea) { prueba::RegistroCapturado::lineas().emplace_back(linea); }

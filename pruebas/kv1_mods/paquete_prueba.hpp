@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ inline kv::Bytes cabecera_paquete(const std::vector<EntradaPaquete>& entradas, s
     b.insert(b.end(), cola.begin(), cola.end());
     kv::poner_u32(b, 16, static_cast<std::uint32_t>(b.size()));
     return b;
+}
+
+// Piece `n` as the header `h` indexes it in the body `b`; nothing when the
+// header has no such piece or it points outside the body.
+inline std::optional<std::string> pieza_de(kv::Vista h, kv::Vista b, std::uint32_t n) {
+    for (std::size_t i = 0; i < kv::u16(h, 22); ++i) {
+        if (kv::u32(h, 48 + 12 * i) != n) continue;
+        const std::uint32_t o = kv::u32(h, 52 + 12 * i), s = kv::u32(h, 56 + 12 * i);
+        if (!kv::cabe(b.size(), o, s)) return std::nullopt;
+        return std::string(b.begin() + o, b.begin() + o + s);
+    }
+    return std::nullopt;
 }
 
 }  // namespace prueba

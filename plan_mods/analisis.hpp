@@ -1,0 +1,50 @@
+// Who wins where the active mods change the same thing. Read off the plan
+// the composition carries out, by its own rules: the later mod in the list
+// wins a whole file, a numbered piece and a background; patches act after
+// every mod on whatever file won, in list order, so where the byte ranges of
+// two mods overlap the later one wins byte by byte. Cheat codes never
+// conflict.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plan.hpp"
+
+namespace kv::plan {
+
+// One thing the active mods change.
+struct Objetivo {
+    enum class Tipo { Archivo, Pieza, Bytes, Fondo };
+    Tipo tipo = Tipo::Archivo;
+    std::string ruta;             // ROM path, package path, or the background's file name
+    std::uint32_t numero = 0;     // Pieza: the piece's number
+    std::uint64_t desde = 0, hasta = 0;  // Bytes: the range [desde, hasta) inside the file
+    std::vector<std::string> mods;  // every mod that changes it, each once, the winner last
+    const std::string& ganador() const { return mods.back(); }
+};
+
+struct Analisis {
+    // Whole files by path, pieces by package and number, byte ranges by
+    // file and offset, then the backgrounds. A byte range is cut where the
+    // set of mods writing it changes.
+    std::vector<Objetivo> objetivos;
+};
+
+Analisis analizar(const Plan& plan);
+
+// A target two mods change, seen from one of them.
+struct Choque {
+    std::string otro;          // the other mod
+    bool gana = false;         // this mod's version is the one that holds
+    const Objetivo* objetivo = nullptr;
+};
+
+// Every target `mod` shares with another mod against the winner: the
+// winner meets every loser, a loser meets only the winner. Grouped by the
+// other mod in order of their first entry in the plan, in the analysis'
+// order within a group.
+std::vector<Choque> choques_de(const Analisis& a, const Plan& plan, const std::string& mod);
+
+}  // namespace kv::plan

@@ -1,0 +1,85 @@
+// What the active mods will change, read from their folders alone: the one
+// planning step that both the composition at boot (which then carries the
+// plan out on the ROM image) and the launcher's load-order view (which only
+// looks at it) go through, so the two can never disagree about which file
+// of which mod aims at what.
+//
+// A mod folder holds (paths relative to it, "/" between components):
+//   mod.txt, trucos.txt            the catalogue's texts, cheat codes (not planned here)
+//   fondo_ficha.argb               card background, exactly 0x30000 bytes
+//   fondo_entrenamiento.argb       training background, exactly 0x30000 bytes
+//   parches.txt                    byte patches, one per line (leer_parches)
+//   pk/eve/N..., pk/act/N...,      numbered pieces of the script packages;
+//   pk/act/LANG/N..., pk/evet/LANG/N...   N is the decimal number the name starts with
+//   idioma/LANG/ROM-PATH           a whole ROM file for text language LANG only
+//   ROM-PATH                       anything else: a whole ROM file by its path
+// Only the top-level names are special; the same names deeper down are ROM
+// paths like any other.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bytes.hpp"
+
+namespace kv::plan {
+
+// One line of a mod's parches.txt: bytes to write at an offset of a ROM file.
+struct ParcheBytes {
+    std::string ruta;  // as written in the line
+    std::uint32_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Every patch of one parches.txt, in line order. Lines are cut at line
+// feeds, trailing blanks and carriage returns removed; empty lines and lines
+// starting with "#" are skipped; a line is ROM-PATH OFFSET BYTE..., numbers
+// in hexadecimal ("0x" allowed, a token that is not a number counts as 0).
+std::vector<ParcheBytes> leer_parches(Vista texto);
+
+// An unsigned number at the start of `t` as the C library reads one (a "0x"
+// prefix allowed in base 16), kept at the largest u32 when it does not fit.
+std::uint32_t numero(std::string_view t, unsigned base);
+
+inline constexpr std::size_t kFondoBytes = 0x30000;  // one 256 x 192 screen of ARGB pixels
+
+// What one file of a mod changes.
+struct Cambio {
+    enum class Tipo { Archivo, Pieza };
+    Tipo tipo = Tipo::Archivo;
+    std::string ruta;            // ROM path ("/..."), or the package path of a piece
+    std::uint32_t pieza = 0;     // the piece's number
+    std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
+    std::filesystem::path archivo;  // the file in the mod folder
+};
+
+// One entry of the active list, in the order the composition applies it.
+struct PlanMod {
+    std::string nombre;
+    std::filesystem::path carpeta;
+    bool existe = false;                          // the folder is a directory
+    bool fondo_ficha = false;                     // fondo_ficha.argb is a file of exactly kFondoBytes
+    bool fondo_entrenamiento = false;             // the same for fondo_entrenamiento.argb
+    std::vector<Cambio> cambios;                  // whole files and pieces, in the order applied
+    std::vector<ParcheBytes> parches;             // in line order
+    unsigned ignorados = 0;                       // files under pk/ of no known kind
+    std::vector<std::string> no_normales;         // FIFOs, devices, sockets: never read
+};
+
+struct Plan {
+    std::vector<PlanMod> mods;  // one per entry of the active list, a name listed twice twice
+};
+
+// Reads the active mods' folders (never a file's contents but parches.txt's)
+// and settles the order everything is applied in: mods in list order, the
+// files of one mod in byte order of their relative paths, so that two files
+// of one mod aiming at the same target settle the same way on every file
+// system. `idioma` is the text language the "idioma/" and language piece
+// folders are chosen by.
+Plan planificar(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
+                const std::string& idioma);
+
+}  // namespace kv::plan
