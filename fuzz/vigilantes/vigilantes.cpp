@@ -1,0 +1,86 @@
+// The technique watchers over arbitrary technique tables and player records:
+// grades, marks, the marks table, notices and the banner record's log must
+// stay inside their buffers and the library's memory areas.
+//
+// Input: three sections, each a u16 length and that many bytes (cut short at
+// the end of the input): command.dat, lvup_command.dat, command.STR; then
+// the player records from 0x020E0480. The records are watched for two
+// frames, the second with every use count one higher; the input's first
+// bytes also stand for the records the injected routines leave.
+#include <algorithm>
+#include <cstdint>
+
+#include "constructor_codigo.hpp"
+#include "constructor_plantilla.hpp"
+#include "constructor_tablas.hpp"
+#include "estado.hpp"
+#include "memoria_ds.hpp"
+#include "semillas.hpp"
+#include "tecnicas.hpp"
+
+namespace {
+
+namespace mem = kv::memoria_ds;
+constexpr std::size_t kRegistros = 100 * 252;
+
+kv::Bytes seccion(const std::uint8_t*& p, std::size_t& n) {
+    std::size_t largo = n >= 2 ? static_cast<std::size_t>(p[0] | p[1] << 8) : 0;
+    const std::size_t cabecera = std::min<std::size_t>(n, 2);
+    p += cabecera, n -= cabecera;
+    largo = std::min(largo, n);
+    kv::Bytes b(p, p + largo);
+    p += largo, n -= largo;
+    return b;
+}
+
+kv::Bytes semilla(const kv::constructor::TablasJuego& t) {
+    kv::Bytes b;
+    for (const kv::Bytes* s : {&t.tecnicas, &t.niveles, &t.nombres_tecnicas}) {
+        kv::anadir_u16(b, static_cast<std::uint16_t>(s->size()));
+        b.insert(b.end(), s->begin(), s->end());
+    }
+    mem::borrar();
+    kv::constructor::plantilla_demo(mem::principal());
+    const std::size_t desde = kv::constructor::kJugadoresDs - kv::constructor::kInicioMemoria;
+    b.insert(b.end(), mem::principal().begin() + static_cast<std::ptrdiff_t>(desde),
+             mem::principal().begin() + static_cast<std::ptrdiff_t>(desde + 12 * 252));
+    return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::sembrar(*argc, *argv, {semilla(kv::constructor::tablas_demo())});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
+    // Exact-size copies, so that any read past an end is one the sanitizers see.
+    kv1::g_cmddat = seccion(datos, n);
+    kv1::g_lvup = seccion(datos, n);
+    kv1::g_cmdstr = seccion(datos, n);
+    kv1::reiniciar_tecnicas();
+    kv1::g_log = [](const char*) {};
+
+    mem::borrar();
+    const auto ram = mem::principal();
+    kv::constructor::escribir_codigo_cartel(ram);
+    const std::size_t desde = kv::constructor::kJugadoresDs - kv::constructor::kInicioMemoria;
+    std::copy_n(datos, std::min(n, kRegistros), ram.begin() + static_cast<std::ptrdiff_t>(desde));
+    kv1::g_mem = &mem::host_mem();
+
+    for (int t = -1; t < static_cast<int>(kv1::g_cmddat.size() / 28) + 2; ++t) (void)kv1::kv1_marca(t, t & 0xFF);
+    kv1::kv1_niveles_tick();
+    for (int i = 0; i < 100; ++i) {
+        for (std::size_t s = 0; s < 6; ++s) ++ram[desde + 252 * static_cast<std::size_t>(i) + 0xA4 + s];
+    }
+    // The banner routine ran: its record points somewhere of the input's choosing.
+    std::copy_n(datos, std::min<std::size_t>(n, 16), ram.begin() + (kv1::kDirRegistroCartel - kv::constructor::kInicioMemoria));
+    kv1::kv1_niveles_tick();
+    // Diagnostic hook 2 over the game's code again, with a record of the input's.
+    kv::constructor::escribir_codigo_cartel(ram);
+    std::copy_n(datos, std::min<std::size_t>(n, 20), ram.begin() + (kv1::kDirRegistroPrueba2 - kv::constructor::kInicioMemoria));
+    kv1::kv1_prueba2_tick();
+    kv1::g_log = nullptr;
+    return 0;
+}
