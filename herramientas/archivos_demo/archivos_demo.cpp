@@ -1,7 +1,8 @@
 // archivos_demo: writes the game-format files of the demo installation that
 // are made at build time rather than kept in the source tree: the game
-// files the demo image holds (into the folder the image is made from)
-// and the training background one demo mod carries.
+// files the demo image holds and the overlay's pictures (into the folder
+// the image is made from), and the two overlay backgrounds one demo mod
+// carries.
 //
 // Exit status: 0 done, 1 a file could not be written, 2 wrong command line.
 #include <cstdio>
@@ -29,7 +30,9 @@ constexpr const char* kUso =
     "      script packages and the overlay's pictures (menu archive, portraits, list\n"
     "      icons, banners)\n"
     "  archivos_demo fondo SALIDA\n"
-    "      a 256 x 192 training background, ARGB pixels as little-endian words\n";
+    "      a 256 x 192 training background, ARGB pixels as little-endian words\n"
+    "  archivos_demo ficha SALIDA\n"
+    "      the player card's background, in the same form\n";
 
 bool escribir(const fs::path& ruta, const kv::Bytes& datos) {
     std::error_code ec;
@@ -68,29 +71,18 @@ int juego(const fs::path& carpeta) {
     return bien ? 0 : 1;
 }
 
-// A pitch seen from above: mown stripes, white lines, a dark frame.
-int fondo(const fs::path& salida) {
-    constexpr int ancho = 256, alto = 192;
-    kv::Bytes pixeles;
-    for (int y = 0; y < alto; ++y) {
-        for (int x = 0; x < ancho; ++x) {
-            std::uint32_t c = (x / 32) % 2 ? 0xFF2E8B3Au : 0xFF34A043u;
-            const int d2 = (x - ancho / 2) * (x - ancho / 2) + (y - alto / 2) * (y - alto / 2);
-            const bool circulo = d2 >= 23 * 23 && d2 <= 24 * 24;
-            const bool linea = x == 8 || x == ancho - 9 || y == 8 || y == alto - 9 || x == ancho / 2 || circulo;
-            if (linea && x >= 8 && x <= ancho - 9 && y >= 8 && y <= alto - 9) c = 0xFFF0F0F0u;
-            if (x < 4 || y < 4 || x >= ancho - 4 || y >= alto - 4) c = 0xFF10301Au;
-            kv::anadir_u32(pixeles, c);
-        }
-    }
-    return escribir(salida, pixeles) ? 0 : 1;
+int fondo(const fs::path& salida, const std::vector<std::uint32_t>& pixeles) {
+    kv::Bytes bytes;
+    for (std::uint32_t c : pixeles) kv::anadir_u32(bytes, c);
+    return escribir(salida, bytes) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "juego") return juego(argv[2]);
-    if (argc == 3 && std::string_view(argv[1]) == "fondo") return fondo(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "fondo") return fondo(argv[2], kv::constructor::fondo_entrenamiento_demo());
+    if (argc == 3 && std::string_view(argv[1]) == "ficha") return fondo(argv[2], kv::constructor::fondo_ficha_demo());
     std::fprintf(stderr, "%s", kUso);
     return 2;
 }

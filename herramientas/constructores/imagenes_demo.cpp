@@ -106,9 +106,11 @@ std::uint8_t fila_degradado(int f, int alto) { return static_cast<std::uint8_t>(
 // Digits 0 to 9 and "/" (frame 10), 8 × 16 each, tall and outlined.
 Bytes digitos(std::array<int, 3> claro, std::array<int, 3> oscuro) {
     std::vector<Indexada> cuadros;
+    // Drawn low in the 16-pixel cell: the screens put a digit 6 rows above
+    // the text line it stands for.
     for (char c : std::string("0123456789/")) {
         Indexada d(8, 16);
-        escribir(d, 1, 1, std::string(1, c), 2, [](int f) { return fila_degradado(f, 14); });
+        escribir(d, 1, 8, std::string(1, c), 1, [](int f) { return fila_degradado(f, 7); });
         contornear(d, 1);
         cuadros.push_back(d);
     }
@@ -152,7 +154,7 @@ Bytes insignias() {
     std::vector<std::uint16_t> paleta;
     const std::array<std::array<int, 3>, 4> metales = {{{248, 216, 80}, {216, 224, 232}, {224, 144, 72}, {120, 184, 248}}};
     for (const auto& m : metales) {
-        const auto p = degradado({255, 255, 255}, {200, 200, 216}, {32, 24, 48},
+        const auto p = degradado({112, 64, 24}, {48, 24, 16}, {32, 24, 48},
                                  {{m[0], m[1], m[2]}, {m[0] * 3 / 4, m[1] * 3 / 4, m[2] * 3 / 4}});
         paleta.insert(paleta.end(), p.begin(), p.end());
     }
@@ -252,13 +254,75 @@ Indexada icono_de_cara(const Indexada& c) {
     return img;
 }
 
+// --- Backgrounds -----------------------------------------------------------
+
+struct Lienzo {
+    std::vector<std::uint32_t> p = std::vector<std::uint32_t>(256 * 192, 0xFF000000u);
+    void caja(int x0, int y0, int x1, int y1, std::uint32_t c) {
+        for (int y = std::max(0, y0); y <= std::min(191, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(255, x1); ++x) p[static_cast<std::size_t>(y) * 256 + x] = c;
+    }
+    // A framed panel: a light edge, a dark body.
+    void panel(int x0, int y0, int x1, int y1, std::uint32_t cuerpo) {
+        caja(x0, y0, x1, y1, 0xFF5868A8);
+        caja(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 0xFF101830);
+        caja(x0 + 2, y0 + 2, x1 - 2, y1 - 2, cuerpo);
+    }
+    void palabra(int x, int y, const std::string& s, std::uint32_t c) {
+        Indexada img(6 * static_cast<int>(s.size()), 7);
+        escribir(img, 0, 0, s, 1, [](int) { return std::uint8_t{1}; });
+        for (int f = 0; f < img.alto; ++f)
+            for (int k = 0; k < img.ancho; ++k)
+                if (img.en(k, f)) caja(x + k, y + f, x + k, y + f, c);
+    }
+};
+
+Lienzo cielo() {
+    Lienzo l;
+    for (int y = 0; y < 192; ++y) {
+        const auto v = static_cast<std::uint32_t>(24 + y / 6);
+        l.caja(0, y, 255, y, 0xFF000000u | (v / 2) << 16 | (v * 3 / 4) << 8 | (v + 40));
+    }
+    return l;
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> fondo_entrenamiento_demo() {
+    Lienzo l = cielo();
+    l.panel(2, 0, 253, 35, 0xFF1C2850);
+    // The label box the overlay looks for, and what it says.
+    l.caja(184, 12, 222, 22, 0xFFA0E8F8);
+    l.palabra(187, 14, "LIBRE", 0xFF183048);
+    l.panel(8, 36, 249, 148, 0xFF18203C);
+    const char* nombres[7] = {"TIR", "FIS", "CON", "DEF", "RAP", "AGU", "VAL"};
+    for (int r = 0; r < 9; ++r) {
+        const int t = 39 + 12 * r;
+        l.caja(10, t, 247, t + 11, r % 2 ? 0xFF1E2A4C : 0xFF243258);
+        l.caja(72, t + 5, 118, t + 6, 0xFF34447A);
+        if (r >= 2) l.palabra(126, t + 3, nombres[r - 2], 0xFFD8E4F8);
+    }
+    l.panel(152, 160, 253, 188, 0xFF141C34);
+    return l.p;
+}
+
+std::vector<std::uint32_t> fondo_ficha_demo() {
+    Lienzo l = cielo();
+    l.panel(6, 5, 72, 71, 0xFF28386C);
+    l.panel(76, 5, 253, 43, 0xFF1C2850);
+    l.panel(76, 44, 253, 66, 0xFF18203C);
+    l.panel(2, 84, 124, 188, 0xFF18203C);
+    l.palabra(6, 89, "BOTAS", 0xFF8CA0C8);
+    l.palabra(6, 136, "ACCESORIOS", 0xFF8CA0C8);
+    l.panel(126, 84, 253, 188, 0xFF18203C);
+    return l.p;
+}
 
 DemoImagenes demo_imagenes() {
     DemoImagenes d;
     for (std::uint32_t n = 1; n <= 12; ++n) d.caras.push_back(n);
-    d.tecnicas = {{1, "TIRO FENIX"}, {2, "REGATE SOMBRA"}, {3, "MURO DE ACERO"}, {4, "PASE CELESTE"},
-                  {5, "DISPARO TRUENO"}, {6, "PARADA TITAN"}};
+    // Techniques 2 and 5 have no banner: the card writes their names itself.
+    d.tecnicas = {{1, "TIRO DE FUEGO"}, {3, "MURO DE HIELO"}, {4, "CABEZAZO TRUENO"}};
     return d;
 }
 

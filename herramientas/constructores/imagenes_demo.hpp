@@ -25,4 +25,12 @@ DemoImagenes demo_imagenes();
 // Files by ROM path without the leading "/" ("data_qx/pic2d/...").
 std::map<std::string, Bytes> imagenes_demo(const DemoImagenes& d);
 
+// The training screen's background (256 × 192 pixels 0xAARRGGBB): row
+// stripes with the names of stats 2 to 8, and a light label box at the top
+// right beside which the overlay writes the room left under the cap.
+std::vector<std::uint32_t> fondo_entrenamiento_demo();
+// The player card's background: frames for the portrait, names, stats,
+// items and techniques.
+std::vector<std::uint32_t> fondo_ficha_demo();
+
 }  // namespace kv::constructor

@@ -3,7 +3,6 @@
 // screenshots are made with it.
 //
 // Exit status: 0 done, 1 the work failed, 2 wrong command line.
-#include <png.h>
 
 #include <charconv>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "lanzador.hpp"
+#include "png_comun.hpp"
 
 namespace {
 
@@ -37,15 +37,9 @@ constexpr const char* kUso =
     "The frame is 400 x 225; pixels that are not opaque are shown over black, as the\n"
     "launcher's window shows them.\n";
 
-int uso(const std::string& problema) {
-    std::fprintf(stderr, "menu_png: %s\n%s", problema.c_str(), kUso);
-    return 2;
-}
+int uso(const std::string& problema) { return kv::png_comun::uso("menu_png", problema, kUso); }
 
-bool entero(std::string_view texto, int& valor) {
-    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    return error == std::errc() && fin == texto.data() + texto.size();
-}
+using kv::png_comun::entero;
 
 // The frame as 8-bit RGB, every frame pixel an `escala` × `escala` block.
 std::vector<png_byte> rgb(const std::vector<std::uint32_t>& pixeles, int escala) {
@@ -66,12 +60,8 @@ std::vector<png_byte> rgb(const std::vector<std::uint32_t>& pixeles, int escala)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
-    if (argc < 2 || argv[1][0] == '-') return uso("no output file");
-    const std::string salida = argv[1];
+    std::string salida;
+    if (const int estado = kv::png_comun::ayuda_o_salida(argc, argv, "menu_png", kUso, salida); estado >= 0) return estado;
 
     std::string rom_ruta, datos, mods, idiomas, idioma;
     std::vector<std::string> activos;
@@ -154,15 +144,6 @@ int main(int argc, char** argv) {
     L.dibujar();
 
     const std::vector<png_byte> imagen = rgb(L.pixeles, escala);
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(lanz::kAncho * escala);
-    png.height = static_cast<png_uint_32>(lanz::kAlto * escala);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, salida.c_str(), 0, imagen.data(), 0, nullptr)) {
-        std::fprintf(stderr, "menu_png: cannot write %s: %s\n", salida.c_str(), png.message);
-        return 1;
-    }
+    if (!kv::png_comun::escribir("menu_png", salida, lanz::kAncho * escala, lanz::kAlto * escala, imagen)) return 1;
     return 0;
 }

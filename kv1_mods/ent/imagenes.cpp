@@ -44,9 +44,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "datos.hpp"
 #include "estado.hpp"
 #include "lz10.hpp"
 #include "pantalla.hpp"
+#include "texto.hpp"
 
 namespace ent {
 
@@ -363,6 +365,31 @@ bool nombre_tecnica_img(int tecnica, int x, int y, int ancho) {
     for (int fila = 0; fila < 2; ++fila)
         for (int j = 0; j < 14 && (j == 0 || 8 * j < ancho); ++j) dibujar_tesela(p, p.mapa[14 * fila + j], x + 8 * j, y + 8 * fila);
     return true;
+}
+
+void retrato(int slot, int x, int y, int x0, int y0, int x1, int y1) {
+    const unsigned b = base(slot);
+    retrato_de(r16(b + 0x44), r8(b + 0x55), r8(b + 0x54), r8(b + 0x4E), x, y, x0, y0, x1, y1);
+}
+
+void icono(int slot, int x, int y, int filas) { icono_de(r16(base(slot) + 0x44), x, y, filas); }
+
+bool icono_lista(int slot, int x, int y) { return icono_lista_de(r16(base(slot) + 0x44), x, y); }
+
+void boton(int x, int y, int w, std::string_view etiqueta, std::string_view s) {
+    // The badge's mask: a circle 10 pixels across.
+    static constexpr const char* kCirc[10] = {"...####...", ".########.", "##########", "##########",
+                                              "##########", "##########", "##########", "##########",
+                                              ".########.", "...####..."};
+    constexpr std::uint32_t kSombra = 0xFF141846;
+    rect(x, y + 1, x + w - 1, y + 10, 0xFF2A2A30);
+    rect(x + 1, y, x + w - 2, y, 0xFF7C7C88);
+    rect(x + 1, y + 11, x + w - 2, y + 11, 0xFF101014);
+    for (int f = 0; f < 10; ++f)
+        for (int c = 0; c < 10; ++c)
+            if (kCirc[f][c] == '#') punto(x + 2 + c, y + 1 + f, f < 5 ? 0xFFF89838 : 0xFFE06810);
+    texto(x + 4, y + 1, etiqueta, 0xFFFFFFFF, 0xFFFFE8C8, false, kSombra, false);
+    texto(x + 14, y + 1, s, 0xFFE8E8F0, 0xFFB0B0C0, false, kSombra, false);
 }
 
 void flecha(int x, int y, bool izquierda, std::uint32_t color) {

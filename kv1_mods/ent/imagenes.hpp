@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bytes.hpp"
@@ -78,13 +79,25 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y);
 // The cached 64 × 64 picture (4096 pixels) or null.
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache);
 
-// Portrait and half-size face by the face number, family byte, series and
-// variant of a player record (the screens pass them from game memory).
+// A player's portrait (body, then face) with its top-left at (x, y), drawn
+// only inside the box (x0, y0) to (x1, y1).
+void retrato(int slot, int x, int y, int x0, int y0, int x1, int y1);
+// A player's face at half size, `filas` rows (at most 31) from (x - 3, y - 2).
+void icono(int slot, int x, int y, int filas);
+// A player's 32 × 32 list icon; false when there is none.
+bool icono_lista(int slot, int x, int y);
+
+// The same by the record's values: face number, family byte (0x55), body
+// series (0x54) and variant (0x4E).
 void retrato_de(unsigned cara, unsigned familia, unsigned serie, unsigned variante, int x, int y, int x0, int y0,
                 int x1, int y1);
 void icono_de(unsigned cara, int x, int y, int filas);
 bool icono_lista_de(unsigned cara, int x, int y);
 bool nombre_tecnica_img(int tecnica, int x, int y, int ancho);
+
+// A 12-pixel tall button `w` wide: a round badge with `etiqueta` (a key name
+// such as "A") and then `texto`, both game-encoded.
+void boton(int x, int y, int w, std::string_view etiqueta, std::string_view texto);
 
 // A solid triangle 4 wide and 7 tall in the box from (x, y) to (x + 3, y + 6).
 void flecha(int x, int y, bool izquierda, std::uint32_t color);

@@ -10,6 +10,7 @@
 #include "constructor_paquete.hpp"
 #include "estado.hpp"
 #include "ent/pantalla.hpp"
+#include "piezas_prueba.hpp"
 
 namespace {
 
@@ -17,17 +18,11 @@ using kv::Bytes;
 using namespace kv::constructor;
 
 constexpr std::uint32_t kVacio = 0xFF123456;
-
-// Palette row r, index i: a colour that names both (red = 8r, green = 8i).
-std::uint16_t col(int r, int i) { return color15(static_cast<std::uint8_t>(8 * r), static_cast<std::uint8_t>(8 * i), 8); }
-std::uint32_t argb(int r, int i) { return ent::color_juego(col(r, i)); }
-
-std::vector<std::uint16_t> paleta_filas(int filas) {
-    std::vector<std::uint16_t> p;
-    for (int r = 0; r < filas; ++r)
-        for (int i = 0; i < 16; ++i) p.push_back(col(r, i));
-    return p;
-}
+using prueba::archivo;
+using prueba::argb;
+using prueba::llena;
+using prueba::pac;
+using prueba::paleta_filas;
 
 // A tile with index 1 at its top-left, 2 top-right, 3 bottom-left, 4
 // bottom-right corner.
@@ -37,12 +32,6 @@ Indexada esquinas() {
     t.en(7, 0) = 2;
     t.en(0, 7) = 3;
     t.en(7, 7) = 4;
-    return t;
-}
-
-Indexada llena(int w, int h, std::uint8_t i) {
-    Indexada t(w, h);
-    std::fill(t.indices.begin(), t.indices.end(), i);
     return t;
 }
 
@@ -57,21 +46,10 @@ std::uint32_t px(int x, int y) { return ent::buf[y * ent::kAncho + x]; }
 class Imagenes : public testing::Test {
 protected:
     void SetUp() override {
-        ent::olvidar_imagenes();
-        for (kv::Bytes* b : {&kv1::g_smstat, &kv1::g_z05, &kv1::g_fac_h, &kv1::g_fac_b, &kv1::g_fab_h, &kv1::g_fab_b,
-                             &kv1::g_ih_h, &kv1::g_ih_b, &kv1::g_mbd_h, &kv1::g_mbd_b})
-            b->clear();
+        prueba::sin_imagenes();
         std::fill(std::begin(ent::buf), std::end(ent::buf), kVacio);
     }
     void TearDown() override { SetUp(); }
-
-    // The menu archive as the game keeps it, packed.
-    static void archivo(const std::vector<std::pair<std::string, Bytes>>& bloques) {
-        kv1::g_smstat = comprimir_lz10(construir_archivo_menu(bloques));
-    }
-    static Bytes pac(const std::vector<std::uint16_t>& mapa, const Bytes& teselas, int filas = 2) {
-        return construir_pac(paleta_filas(filas), Teselado{mapa, teselas});
-    }
 };
 
 TEST(ColorJuego, CincoBitsPorCanal) {
@@ -212,10 +190,7 @@ TEST_F(Imagenes, UltimaColumnaUsada) {
 }
 
 TEST_F(Imagenes, NumeroAlineadoALaDerecha) {
-    // Frame d: two tiles of index 1 on palette row d.
-    std::vector<std::uint16_t> mapa;
-    for (int d = 0; d <= 10; ++d) mapa.insert(mapa.end(), 2, static_cast<std::uint16_t>(d << 12));
-    archivo({{"DIG.PAC", pac(mapa, teselar({llena(8, 8, 1)}).teselas, 11)}});
+    archivo({{"DIG.PAC", prueba::pac_cuadros(11, 2)}});
     EXPECT_TRUE(ent::numero("DIG", "1/2x0", 100, 50));
     const std::uint32_t esperado[] = {argb(1, 1), argb(10, 1), argb(2, 1), kVacio, argb(0, 1)};
     for (int i = 0; i < 5; ++i) {
