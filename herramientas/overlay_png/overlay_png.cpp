@@ -1,8 +1,8 @@
 // overlay_png: draws the training overlay's screens into a PNG file with the
 // library's own code: the cartridge image is composed with the mods as the
 // runner would have the library do at boot (which gives the overlay its
-// game-file copies and backgrounds), the demo roster is put into a simulated
-// DS memory with the demo game tables it refers to, and the training screen (with the player card above it on
+// game-file copies: tables, font, pictures, backgrounds), the demo roster is
+// put into a simulated DS memory, and the training screen (with the player card above it on
 // request) is drawn as the drawing export draws it. The README's overlay
 // screenshots are made with it.
 //
@@ -16,7 +16,6 @@
 
 #include "archivo.hpp"
 #include "constructor_plantilla.hpp"
-#include "constructor_tablas.hpp"
 #include "ent/datos.hpp"
 #include "ent/pantalla.hpp"
 #include "ent/pantallas.hpp"
@@ -33,8 +32,8 @@ constexpr const char* kUso =
     "Usage:\n"
     "  overlay_png SALIDA.png --rom IMAGEN.nds --mods CARPETA [options]\n"
     "The image is composed with the active mods of CARPETA (its mods.cfg), which\n"
-    "gives the pictures, the font and the backgrounds; the demo roster fills a\n"
-    "simulated DS memory and the demo game tables stand in for the image's own.\n"
+    "gives the game tables, font, pictures and backgrounds; the demo roster fills\n"
+    "a simulated DS memory.\n"
     "Options:\n"
     "  --jugador N       the Nth player of the roster list (default 0)\n"
     "  --fila N          selected stat row, 0 to 8 (default 2)\n"
@@ -125,14 +124,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const kv::constructor::TablasJuego tablas = kv::constructor::tablas_demo();
-    kv1::g_unitno = tablas.unitno;
-    kv1::g_unitstat = tablas.unitstat;
-    kv1::g_curvas = tablas.curvas;
-    kv1::g_itemdat = tablas.objetos;
-    kv1::g_cmddat = tablas.tecnicas;
-    kv1::g_cmdstr = tablas.nombres_tecnicas;
-    kv1::g_lvup = tablas.niveles;
     kv::constructor::plantilla_demo(kv::memoria_ds::principal());
     kv1::g_mem = &kv::memoria_ds::host_mem();
     ent::cargar_lista();
