@@ -15,6 +15,7 @@
 //                         kind 1: u16 glyph per code first..last (0xFFFF: none)
 //                         other:  u16 count, then count × (u16 code, u16 glyph)
 //   Any other block (font information and the like) is skipped by its size.
+//   The map blocks together give at most 65536 entries; later ones are not read.
 //
 // Glyph bitmaps: rows from the top, `ancho_celda` pixels each, no padding
 // between rows, `bits_pixel` bits per pixel, most significant bits first.
@@ -31,9 +32,15 @@ constexpr std::uint32_t kGlifos = 0x43474C50;
 constexpr std::uint32_t kAnchos = 0x43574448;
 constexpr std::uint32_t kMapa = 0x434D4150;
 
-// Adds one map block's entries. Returns false when the block's fixed fields
-// or its entries reach past the end of the file.
-bool leer_mapa(Vista d, std::uint64_t b, std::map<int, int>& mapa) {
+// Every character code has one glyph, so a sound font's map blocks add at
+// most 65536 entries between them. A kind-0 block maps a whole range with
+// four bytes: without this bound, thousands of them would cost minutes.
+constexpr std::size_t kMaxEntradasMapa = 0x10000;
+
+// Adds one map block's entries, while `restantes` allows (each entry spends
+// one). Returns false when the block's fixed fields or its entries reach
+// past the end of the file.
+bool leer_mapa(Vista d, std::uint64_t b, std::map<int, int>& mapa, std::size_t& restantes) {
     if (!cabe(d.size(), b, 20)) return false;
     const int primero = u16(d, b + 8);
     const int ultimo = u16(d, b + 10);
@@ -42,10 +49,10 @@ bool leer_mapa(Vista d, std::uint64_t b, std::map<int, int>& mapa) {
     if (tipo == 0) {
         if (!cabe(d.size(), datos, 2)) return false;
         const int base = u16(d, datos);
-        for (int c = primero; c <= ultimo; ++c) mapa[c] = base + (c - primero);
+        for (int c = primero; c <= ultimo && restantes > 0; ++c, --restantes) mapa[c] = base + (c - primero);
     } else if (tipo == 1) {
         if (primero <= ultimo && !cabe(d.size(), datos, std::uint64_t(ultimo - primero + 1) * 2)) return false;
-        for (int c = primero; c <= ultimo; ++c) {
+        for (int c = primero; c <= ultimo && restantes > 0; ++c, --restantes) {
             const int g = u16(d, datos + std::uint64_t(c - primero) * 2);
             if (g != 0xFFFF) mapa[c] = g;
         }
@@ -53,7 +60,7 @@ bool leer_mapa(Vista d, std::uint64_t b, std::map<int, int>& mapa) {
         if (!cabe(d.size(), datos, 2)) return false;
         const int cuenta = u16(d, datos);
         if (!cabe(d.size(), datos + 2, std::uint64_t(cuenta) * 4)) return false;
-        for (int i = 0; i < cuenta; ++i) {
+        for (int i = 0; i < cuenta && restantes > 0; ++i, --restantes) {
             const std::uint64_t par = datos + 2 + std::uint64_t(i) * 4;
             mapa[u16(d, par)] = u16(d, par + 2);
         }
@@ -76,6 +83,7 @@ void leer_nftr(Vista d, Nftr& f) {
     // Offsets are kept in int; no font comes near 2 GiB.
     if (d.size() < 32 || d.size() > INT_MAX || u32(d, 0) != kMagia) return;
 
+    std::size_t entradas_mapa = kMaxEntradasMapa;
     // A block cut off by the end of the file (its fixed fields or its map
     // entries do not fit) is the last one read: nothing of it is applied and
     // the walk stops there, since no block can follow it inside the file.
@@ -95,7 +103,7 @@ void leer_nftr(Vista d, Nftr& f) {
             f.ultimo_ancho = u16(d, b + 10);
             f.inicio_anchos = static_cast<int>(b + 16);
         } else if (tag == kMapa) {
-            if (!leer_mapa(d, b, f.mapa)) break;
+            if (!leer_mapa(d, b, f.mapa, entradas_mapa)) break;
         }
         if (tam == 0) break;
         b += tam;

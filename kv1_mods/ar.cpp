@@ -32,10 +32,8 @@ struct Bucle {
     std::size_t profundidad;      // conditions open when the C line was met
 };
 
-}  // namespace
-
-bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto) {
-    const auto& w = codigo.palabras;
+// The run itself; `gastado` counts what it spends as it goes.
+bool ejecutar(const std::vector<std::uint32_t>& w, const ArMem& m, std::uint64_t presupuesto, std::uint64_t& gastado) {
 
     // Open conditions, plus how many of them are false, so that "every
     // condition holds" needs no scan of the stack on each line. Both stacks
@@ -59,7 +57,6 @@ bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto
     std::uint32_t offset = 0;
     std::uint32_t dato = 0;
 
-    std::uint64_t gastado = 0;
     auto gastar = [&](std::uint64_t n) {
         if (presupuesto - gastado < n) return false;
         gastado += n;
@@ -190,6 +187,15 @@ bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto
         pos = siguiente;
     }
     return true;
+}
+
+}  // namespace
+
+bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto, std::uint64_t* gastado) {
+    std::uint64_t propio = 0;
+    const bool entero = ejecutar(codigo.palabras, m, presupuesto, propio);
+    if (gastado) *gastado = propio;
+    return entero;
 }
 
 }  // namespace kv1

@@ -118,6 +118,9 @@ private:
     std::uint64_t fat_ = 0, fat_entradas_ = 0;
     std::map<std::string, std::uint32_t> rutas_;
     std::array<bool, 0x1000> recorrido_{};
+    std::uint64_t por_recorrer_ = 0;  // FNT bytes the walk may still read
+    std::size_t archivos_vistos_ = 0;
+    bool cortado_ = false;
     std::uint64_t cursor_ = 0;
     std::map<std::string, Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
@@ -151,7 +154,11 @@ void Composicion::ejecutar() {
         fat_ = kv::u32(img, 0x48);
         fat_entradas_ = kv::u32(img, 0x4C) / 8;
     }
+    por_recorrer_ = fnt_fin_ - std::min(fnt_, fnt_fin_);
     recorrer(0xF000, "/", 0);
+    if (cortado_)
+        logf("[mods] aviso: la tabla de nombres de la ROM se recorre mas de una vez; se corta tras %zu archivos",
+             archivos_vistos_);
     calcular_cursor();
 
     const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
@@ -165,7 +172,7 @@ void Composicion::recorrer(std::uint16_t directorio, const std::string& prefijo,
     // A real tree meets each directory once; tables that name one again (or
     // loop) would otherwise multiply the walk.
     const unsigned indice = directorio & 0xFFFu;
-    if (profundidad > kMaxProfundidad || recorrido_[indice]) return;
+    if (profundidad > kMaxProfundidad || recorrido_[indice] || cortado_) return;
     recorrido_[indice] = true;
 
     const auto img = imagen();
@@ -173,21 +180,34 @@ void Composicion::recorrer(std::uint16_t directorio, const std::string& prefijo,
     if (entrada + 8 > fnt_fin_) return;
     std::uint64_t pos = fnt_ + kv::u32(img, entrada);
     std::uint32_t id = kv::u16(img, entrada + 4);
+    std::string ruta = prefijo;  // one buffer for every entry's path
     while (pos < fnt_fin_) {
         const std::uint8_t l = kv::u8(img, pos++);
         if (l == 0) return;
         const std::size_t largo = l & 0x7Fu;
         if (pos + largo > fnt_fin_) return;
-        const std::string nombre(como_texto(img.subspan(pos, largo)));
+        // In a sound table every directory has a sub-table of its own, so the
+        // walk reads each byte of the FNT once and meets at most 65536 files;
+        // directories that share one (or overlap) would multiply it.
+        const std::uint64_t coste = 1 + largo + (l & 0x80 ? 2 : 0);
+        if (coste > por_recorrer_ || (!(l & 0x80) && archivos_vistos_ >= kMaxRutas)) {
+            cortado_ = true;
+            return;
+        }
+        por_recorrer_ -= coste;
+        ruta.resize(prefijo.size());
+        ruta.append(como_texto(img.subspan(pos, largo)));
         pos += largo;
         if (l & 0x80) {
             if (pos + 2 > fnt_fin_) return;
             const std::uint16_t sub = kv::u16(img, pos);
             pos += 2;
-            recorrer(sub, prefijo + nombre + "/", profundidad + 1);
+            if (!recorrido_[sub & 0xFFFu] && profundidad < kMaxProfundidad)
+                recorrer(sub, ruta + "/", profundidad + 1);
         } else {
-            if (rutas_.size() >= kMaxRutas) return;
-            rutas_[prefijo + nombre] = id++;
+            ++archivos_vistos_;
+            if (const auto it = rutas_.find(ruta); it != rutas_.end()) it->second = id++;
+            else rutas_.emplace(ruta, id++);
         }
     }
 }
@@ -297,6 +317,7 @@ void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
     kv::Bytes texto;
     if (leer(m.carpeta / "trucos.txt", texto)) {
         std::vector<ArCode> codigos = leer_trucos(texto);
+        for (ArCode& codigo : codigos) codigo.mod = m.nombre;
         if (!codigos.empty()) trucos = ", " + std::to_string(codigos.size()) + " trucos";
         g_trucos.insert(g_trucos.end(), std::make_move_iterator(codigos.begin()),
                         std::make_move_iterator(codigos.end()));

@@ -10,7 +10,9 @@
 // |                                   | rest of the line ignored)                            |
 // | anything else                     | skipped; the current code goes on                    |
 //
-// The end of the file ends the last code. A code never holds zero words.
+// The end of the file ends the last code. A code never holds zero words. A
+// title line names the next code that has words (for the log).
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -54,12 +56,24 @@ std::optional<std::uint32_t> numero_hex(std::string_view& texto) {
 std::vector<ArCode> leer_trucos(kv::Vista texto) {
     std::vector<ArCode> codigos;
     ArCode actual;
+    std::string titulo;
     auto cerrar = [&] {
-        if (!actual.palabras.empty()) codigos.push_back(std::move(actual));
+        if (!actual.palabras.empty()) {
+            actual.titulo = std::move(titulo);
+            titulo.clear();
+            codigos.push_back(std::move(actual));
+        }
         actual = {};
     };
     por_lineas(texto, [&](std::string_view linea) {
-        if (linea.empty() || linea[0] == '[') return cerrar();
+        if (linea.empty()) return cerrar();
+        if (linea[0] == '[') {
+            cerrar();
+            linea.remove_prefix(1);
+            if (!linea.empty() && linea.back() == ']') linea.remove_suffix(1);
+            titulo = linea;
+            return;
+        }
         if (linea[0] == '#') return;
         const auto a = numero_hex(linea);
         const auto b = a ? numero_hex(linea) : std::nullopt;
@@ -76,15 +90,28 @@ ArMem ar_mem(const HostMem& mem) {
 }
 
 void ejecutar_trucos(const HostMem& mem) {
-    // Codes whose budget ran out; said once each, not once per frame.
-    static std::vector<bool> avisados;
-    avisados.resize(g_trucos.size());
     const ArMem accesos = ar_mem(mem);
-    for (std::size_t i = 0; i < g_trucos.size(); ++i) {
-        if (ar_ejecutar(g_trucos[i], accesos) || avisados[i]) continue;
-        avisados[i] = true;
-        logf("[mods] truco %zu: mas de %llu operaciones en un fotograma; se corta hasta el siguiente", i + 1,
-             static_cast<unsigned long long>(presupuesto_por_fotograma));
+    std::uint64_t restante = presupuesto_total_por_fotograma;
+    // Codes that waited last frame go first, then the rest, each in load order.
+    std::vector<bool> hecho(g_trucos.size());
+    for (const bool los_que_esperan : {true, false}) {
+        for (std::size_t i = 0; i < g_trucos.size(); ++i) {
+            ArCode& codigo = g_trucos[i];
+            if (hecho[i] || codigo.apagado || codigo.espera != los_que_esperan) continue;
+            hecho[i] = true;
+            // Only with a whole budget at hand, so that no code is cut short by the others.
+            codigo.espera = restante < presupuesto_por_fotograma;
+            if (codigo.espera) continue;
+            std::uint64_t gastado = 0;
+            if (!ar_ejecutar(codigo, accesos, presupuesto_por_fotograma, &gastado)) {
+                // One that spends it all once would spend it every frame: off for good.
+                codigo.apagado = true;
+                logf("[mods] truco %zu ('%s' de '%s'): mas de %llu operaciones en un fotograma; desactivado", i + 1,
+                     codigo.titulo.c_str(), codigo.mod.c_str(),
+                     static_cast<unsigned long long>(presupuesto_por_fotograma));
+            }
+            restante -= std::min(gastado, restante);
+        }
     }
 }
 

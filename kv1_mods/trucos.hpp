@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bytes.hpp"
@@ -14,6 +15,13 @@ namespace kv1 {
 // One code: its words in file order, two per line (A, then B).
 struct ArCode {
     std::vector<std::uint32_t> palabras;
+    std::string titulo = {};  // of the "[...]" line before it, if any
+    std::string mod = {};     // the mod it came from, set by the composition
+    // Frame to frame: a code that ran out of its budget is off for the
+    // session; one that found the frame's total spent waits, and goes
+    // first in the next frame.
+    bool apagado = false;
+    bool espera = false;
 };
 
 // The six accessors of HostMem, in the interpreter's order.
@@ -36,13 +44,20 @@ std::vector<ArCode> leer_trucos(kv::Vista texto);
 // count or copy length in the billions (one wrong digit is enough) would
 // otherwise hold the emulator inside a single frame.
 inline constexpr std::uint64_t presupuesto_por_fotograma = 1'000'000;
+// All codes of one frame together (several milliseconds at most): a code
+// starts only while a whole budget of its own is left in it, so one
+// runaway code never holds back the sound ones.
+inline constexpr std::uint64_t presupuesto_total_por_fotograma = 3 * presupuesto_por_fotograma;
 
 // Runs `codigo` once. False when it was stopped because it spent
-// `presupuesto`; everything it did until then stays done.
-bool ar_ejecutar(const ArCode& codigo, const ArMem& mem, std::uint64_t presupuesto = presupuesto_por_fotograma);
+// `presupuesto`; everything it did until then stays done. `gastado`, when
+// given, receives what it spent.
+bool ar_ejecutar(const ArCode& codigo, const ArMem& mem, std::uint64_t presupuesto = presupuesto_por_fotograma,
+                 std::uint64_t* gastado = nullptr);
 
-// One frame's run of every code of g_trucos, each from a fresh state; a code
-// stopped by its budget is reported once for the library's lifetime.
+// One frame's run of the codes of g_trucos, each from a fresh state, within
+// the frame's total. A code stopped by its own budget is switched off for
+// the rest of the session, with one log line naming it.
 void ejecutar_trucos(const HostMem& mem);
 
 }  // namespace kv1

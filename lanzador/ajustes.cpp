@@ -63,7 +63,7 @@ void Lanzador::iniciar(const Rom& rom) {
     si_esta(propio, "modo", modo, tal_cual);
     si_esta(propio, "vsync", vsync, [](const std::string& v) { return v == "1"; });
     si_esta(propio, "red_rol", red_rol, [](const std::string& v) { return entero_inicial(v) != 0 ? 1 : 0; });
-    si_esta(propio, "red_ip", red_ip, tal_cual);
+    si_esta(propio, "red_ip", red_ip, [](const std::string& v) { return cortar(v, kLargoIp); });
     si_esta(propio, "red_puerto", red_puerto,
             [](const std::string& v) { return std::clamp(entero_inicial(v), 1024, 65000); });
 

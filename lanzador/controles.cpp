@@ -19,7 +19,7 @@ const std::vector<std::string>& teclas_defecto() {
 std::vector<std::string> controles_desde(const Cfg& archivo) {
     std::vector<std::string> controles = teclas_defecto();
     for (std::size_t i = 0; i < controles.size(); ++i) {
-        if (auto it = archivo.find(claves_ds()[i]); it != archivo.end()) controles[i] = it->second;
+        if (auto it = archivo.find(claves_ds()[i]); it != archivo.end()) controles[i] = cortar(it->second, kLargoTecla);
     }
     return controles;
 }

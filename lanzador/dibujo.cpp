@@ -74,6 +74,9 @@ void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, s
     const int mitad = fuente.alto_celda / 2;
     int pluma = x;
     for (unsigned char c : s) {
+        // Advances are never negative and a glyph starts at most 128 pixels
+        // left of the pen: once that is past the right edge, nothing more shows.
+        if (pluma - 128 * escala >= kAncho) break;
         const int g = fuente.glifo(c);
         if (g < 0) {
             pluma += 4 * escala;
@@ -142,8 +145,13 @@ void Lanzador::dibujar_detalle(const Mod& m) {
     rellenar(15, 69, 384, 173, kBordePanel);
     rellenar(16, 70, 383, 172, kInteriorPanel);
 
-    const std::vector<std::string> lineas =
-        lineas_descripcion(juego(m.descripcion.empty() ? textos.sin_descripcion : m.descripcion));
+    const std::string& descripcion = m.descripcion.empty() ? textos.sin_descripcion : m.descripcion;
+    if (!envuelto_listo_ || descripcion != envuelto_de_) {
+        envuelto_ = lineas_descripcion(juego(descripcion));
+        envuelto_de_ = descripcion;
+        envuelto_listo_ = true;
+    }
+    const std::vector<std::string>& lineas = envuelto_;
     desplazamiento_max = std::max(static_cast<int>(lineas.size()) - kLineasVisibles, 0);
     desplazamiento = std::clamp(desplazamiento, 0, desplazamiento_max);
     for (int i = 0; i < kLineasVisibles && desplazamiento + i < static_cast<int>(lineas.size()); ++i) {

@@ -6,7 +6,6 @@ namespace lanz {
 
 namespace {
 
-constexpr std::size_t kLargoIp = 15;  // "255.255.255.255"
 
 // The character a key types into the peer address, or 0 for none.
 char caracter_ip(SDL_Scancode codigo) {

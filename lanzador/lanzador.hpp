@@ -21,6 +21,13 @@ inline constexpr int kAlto = 225;
 // Abstract menu keys, produced from keyboard and gamepad input.
 enum class Tecla { Arriba = 0, Abajo = 1, Izquierda = 2, Derecha = 3, Aceptar = 4, Volver = 5, Info = 6 };
 
+// The most each text read from a file keeps: what its field can show. A
+// value of megabytes would otherwise be laid out byte by byte every frame.
+inline constexpr std::size_t kLargoIp = 15;               // "255.255.255.255", as typing allows
+inline constexpr std::size_t kLargoTecla = 40;            // the longest key name and more
+inline constexpr std::size_t kLargoNombreMod = 256;       // far wider than a row
+inline constexpr std::size_t kLargoDescripcion = 65536;  // some hundred panel pages
+
 // Action results handed back to the main loop.
 inline constexpr int kNada = 0;
 inline constexpr int kJugar = 1;
@@ -144,6 +151,12 @@ private:
     void dibujar_detalle(const Mod& m);
     // A description wrapped into lines that fit the detail panel.
     std::vector<std::string> lineas_descripcion(const std::string& texto) const;
+
+    // The detail page's description as last wrapped: wrapping is done when
+    // the text shown changes (a page entry), not on every frame.
+    std::string envuelto_de_;
+    std::vector<std::string> envuelto_;
+    bool envuelto_listo_ = false;
 };
 
 }  // namespace lanz

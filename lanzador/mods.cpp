@@ -46,6 +46,8 @@ void Lanzador::cargar_mods() {
             m.descripcion += idioma == "es" ? "Cómo se consigue: " : "How to get it: ";
             m.descripcion += desbloqueo;
         }
+        m.nombre = cortar(std::move(m.nombre), kLargoNombreMod);
+        m.descripcion = cortar(std::move(m.descripcion), kLargoDescripcion);
         m.activo = std::find(activos.begin(), activos.end(), m.carpeta) != activos.end();
         mods.push_back(std::move(m));
     }

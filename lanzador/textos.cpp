@@ -136,6 +136,13 @@ std::string nombre_idioma(const std::string& codigo, const std::string& interfaz
     return interfaz == "es" ? it->second.es : it->second.en;
 }
 
+std::string cortar(std::string texto, std::size_t largo) {
+    if (texto.size() <= largo) return texto;
+    while (largo > 0 && (static_cast<unsigned char>(texto[largo]) & 0xC0) == 0x80) --largo;
+    texto.resize(largo);
+    return texto;
+}
+
 std::string juego(const std::string& texto) {
     std::string r;
     r.reserve(texto.size());

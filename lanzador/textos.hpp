@@ -67,6 +67,9 @@ Textos textos_para(const std::string& codigo);
 // the launcher has no name for is shown as it is.
 std::string nombre_idioma(const std::string& codigo, const std::string& interfaz);
 
+// `texto` cut to at most `largo` bytes, never inside a UTF-8 character.
+std::string cortar(std::string texto, std::size_t largo);
+
 // UTF-8 to the game font's encoding: ASCII stays, the Spanish letters and
 // marks have codes of their own, every other non-ASCII byte is dropped.
 std::string juego(const std::string& texto);

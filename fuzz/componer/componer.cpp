@@ -97,7 +97,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     tablas_rotas[1] = 6;
     const kv::Bytes cambios = {0x44, 0, 0x01, 0x48, 0, 0xFF, 0x4C, 0, 0xF0, 0x4D, 0, 0xFF};
     tablas_rotas.insert(tablas_rotas.begin() + 3, cambios.begin(), cambios.begin() + 6);
-    fuzz::sembrar(*argc, *argv, {completa, tablas_rotas, {1, 0, 2, 'K', 'V'}});
+    // An image of 64 directories that share one sub-table: walked once, not 64 times.
+    const kv::Bytes compartida =
+        kv::constructor::construir_nds_subtabla_compartida(64, 8192, {"/item.dat", kv::Bytes(64, 'i')}).bytes;
+    kv::Bytes con_compartida = {1};
+    kv::anadir_u16(con_compartida, static_cast<std::uint16_t>(compartida.size()));
+    con_compartida.insert(con_compartida.end(), compartida.begin(), compartida.end());
+    fuzz::sembrar(*argc, *argv, {completa, tablas_rotas, {1, 0, 2, 'K', 'V'}, con_compartida});
     return 0;
 }
 

@@ -139,6 +139,51 @@ ImagenNds construir_nds(const std::vector<ArchivoNds>& archivos, const OpcionesN
     return img;
 }
 
+ImagenNds construir_nds_subtabla_compartida(std::size_t directorios, std::size_t bytes, const ArchivoNds& archivo) {
+    if (directorios < 1 || directorios > kMaxDirectorios) throw std::invalid_argument("1 to 4096 directories");
+    const auto nombres = partes(archivo.ruta);
+    if (nombres.size() != 1) throw std::invalid_argument("the file must lie at the root: " + archivo.ruta);
+
+    Bytes tabla;
+    tabla.push_back(static_cast<std::uint8_t>(nombres[0].size()));
+    tabla.insert(tabla.end(), nombres[0].begin(), nombres[0].end());
+    for (std::size_t d = 1; d < directorios; ++d) {
+        const std::string nombre = "d" + std::to_string(d);
+        tabla.push_back(static_cast<std::uint8_t>(0x80 | nombre.size()));
+        tabla.insert(tabla.end(), nombre.begin(), nombre.end());
+        anadir_u16(tabla, static_cast<std::uint16_t>(0xF000 + d));
+    }
+    while (tabla.size() < bytes) {
+        tabla.push_back(1);
+        tabla.push_back('f');
+    }
+    tabla.push_back(0);
+
+    ImagenNds img;
+    Bytes& b = img.bytes;
+    b.assign(kCabecera, 0);
+    std::copy_n("KVRQ", 4, b.begin() + 12);
+    img.fnt = kCabecera;
+    for (std::size_t d = 0; d < directorios; ++d) {
+        anadir_u32(b, static_cast<std::uint32_t>(directorios * 8));
+        anadir_u16(b, 0);
+        anadir_u16(b, d == 0 ? static_cast<std::uint16_t>(directorios) : 0xF000);
+    }
+    b.insert(b.end(), tabla.begin(), tabla.end());
+    img.fnt_tam = static_cast<std::uint32_t>(b.size() - img.fnt);
+    alinear(b);
+    img.fat = static_cast<std::uint32_t>(b.size());
+    img.fat_tam = 8;
+    b.resize(b.size() + 8, 0);
+    alinear(b);
+    poner_u32(b, img.fat, static_cast<std::uint32_t>(b.size()));
+    b.insert(b.end(), archivo.datos.begin(), archivo.datos.end());
+    poner_u32(b, img.fat + 4, static_cast<std::uint32_t>(b.size()));
+    img.rutas = {archivo.ruta};
+    poner_tablas(b, img.fnt, img.fnt_tam, img.fat, img.fat_tam);
+    return img;
+}
+
 void poner_tablas(Bytes& imagen, std::uint32_t fnt, std::uint32_t fnt_tam, std::uint32_t fat, std::uint32_t fat_tam) {
     poner_u32(imagen, 0x40, fnt);
     poner_u32(imagen, 0x44, fnt_tam);

@@ -46,6 +46,15 @@ struct ImagenNds {
 // std::invalid_argument otherwise.
 ImagenNds construir_nds(const std::vector<ArchivoNds>& archivos, const OpcionesNds& opciones = {});
 
+// Damage a walker of the tables must take in its stride: `directorios`
+// directories (1 to 4096) that all use one sub-table of at least `bytes`
+// bytes. The table names the one file `archivo` (a name at the root,
+// "/item.dat"), then every directory but the root as a sub-directory, then
+// one-letter files until it is long enough; every directory's files start
+// at id 0, the id of `archivo`, the image's only file. Walked once per
+// directory, the table costs `directorios` × `bytes`.
+ImagenNds construir_nds_subtabla_compartida(std::size_t directorios, std::size_t bytes, const ArchivoNds& archivo);
+
 // Breakages for the reader's tests.
 void poner_tablas(Bytes& imagen, std::uint32_t fnt, std::uint32_t fnt_tam, std::uint32_t fat, std::uint32_t fat_tam);
 void poner_fat(ImagenNds& imagen, std::uint16_t id, std::uint32_t inicio, std::uint32_t fin);

@@ -45,6 +45,24 @@ TEST(Nftr, MapKindsHolesAndLaterBlocksWinning) {
     EXPECT_EQ(f.izquierda('b'), 0);
 }
 
+// Every code has one glyph: the map blocks together give at most 65536
+// entries, however many blocks map the whole range again (10,000 such
+// blocks would otherwise delay the launcher's window by half a minute).
+TEST(Nftr, MapBlocksTogetherGiveAtMostOneEntryPerCode) {
+    DescNftr d = desc(2);
+    d.mapas = {mapa_directo(0, 0x7FFF, 0), mapa_directo(0x8000, 0xFFFF, 1)};
+    lanz::Fuente f = cargar(construir_nftr(d));
+    EXPECT_EQ(f.mapa.size(), 0x10000u);
+    EXPECT_EQ(f.glifo(0xFFFF), 0x8000);
+
+    d.mapas.assign(10000, mapa_directo(0, 0xFFFF, 0));
+    d.mapas.push_back(mapa_pares({{'Z', 1}}));
+    f = cargar(construir_nftr(d));
+    EXPECT_TRUE(f.utilizable());
+    EXPECT_EQ(f.mapa.size(), 0x10000u);
+    EXPECT_EQ(f.glifo('Z'), 'Z') << "no map block past the 65536th entry is read";
+}
+
 TEST(Nftr, WidthEntriesOnlyInsideTheirRange) {
     DescNftr d = desc(4);
     d.primer_ancho = 1;

@@ -208,6 +208,24 @@ TEST_F(Composicion, ArchivosDemasiadoGrandes) {
     EXPECT_FALSE(kv1::g_unitno.empty()) << "the other copies are still taken";
 }
 
+// Directories that share one sub-table would make the walk read it once per
+// directory (4096 × 1 MiB takes minutes): the walk reads no more bytes
+// than the table holds, and says so when it stops early.
+TEST_F(Composicion, SubtablaCompartidaSeRecorreUnaSolaVez) {
+    mod("a", "item.dat", "nuevo");
+    activos("a\n");
+    const auto img = kv::constructor::construir_nds_subtabla_compartida(64, 16 * 1024, {"/item.dat", bytes("viejo")});
+    const auto log = componer(img.bytes);
+    EXPECT_THAT(log, ::testing::Contains(::testing::StartsWith(
+                         "[mods] aviso: la tabla de nombres de la ROM se recorre mas de una vez; se corta tras ")));
+    EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 1 archivos aplicados"));
+    EXPECT_EQ(archivo("/item.dat"), "nuevo");
+
+    // A sound table is walked whole, without the notice.
+    const auto sana = kv::constructor::construir_nds_subtabla_compartida(1, 16 * 1024, {"/item.dat", bytes("viejo")});
+    EXPECT_THAT(componer(sana.bytes), ElementsAre("[mods] 'a': 1 archivos aplicados"));
+}
+
 TEST_F(Composicion, SinModsCfgOListaVaciaNoHaceNada) {
     mod("a", "data_qx/logic/en/item.dat", "nuevo");
     EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; sin " + (t / "mods").string() +

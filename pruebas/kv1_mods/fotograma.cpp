@@ -57,17 +57,66 @@ TEST_F(Fotograma, RegistroNuloOVersionCeroNoEjecutaNadaYGuardaElAnterior) {
     EXPECT_EQ(leer32(0x02000204), 2u) << "version 1 runs the codes";
 }
 
-TEST_F(Fotograma, CodigoSinFinSeCortaSeAvisaUnaVezYLosDemasSiguen) {
+// Counts up at `direccion` a (nearly) endless number of times: it runs until
+// its budget is spent.
+kv1::ArCode sin_fin(std::uint32_t direccion, std::string titulo) {
+    kv1::ArCode c{{0xC0000000, 0xFFFFFFFF, 0xD3000000, 0, 0xD9000000, direccion, 0xD4000000, 1, 0xD6000000,
+                   direccion, 0xD1000000, 0}};
+    c.titulo = std::move(titulo);
+    c.mod = "desbocado";
+    return c;
+}
+
+TEST_F(Fotograma, CodigoSinFinSeApagaUnaVezYLosDemasSiguen) {
     prueba::RegistroCapturado registro;
-    kv1::g_trucos = {incrementar(0x02000204),
-                     {{0xD3000000, 0x02000000, 0xF2100000, 0xFFFFFFFF}},  // a copy of 4 GiB
+    kv1::g_trucos = {incrementar(0x02000204), {{0xD3000000, 0x02000000, 0xF2100000, 0xFFFFFFFF}},  // 4 GiB copy
                      incrementar(0x02000208)};
+    kv1::g_trucos[1].titulo = "Copia enorme";
+    kv1::g_trucos[1].mod = "m";
+    for (int i = 0; i < 3; ++i) kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_EQ(leer32(0x02000204), 3u);
+    EXPECT_EQ(leer32(0x02000208), 3u);
+    EXPECT_EQ(registro.lineas(),
+              std::vector<std::string>{"[mods] truco 2 ('Copia enorme' de 'm'): mas de 1000000 operaciones en un "
+                                       "fotograma; desactivado"});
+    EXPECT_TRUE(kv1::g_trucos[1].apagado);
+}
+
+// Many runaway codes: one frame never runs more than the frame's total
+// (three whole budgets), each runaway is switched off after its one run,
+// and the sound codes, held back while that lasts, run every frame after it.
+TEST_F(Fotograma, LosCodigosDeUnFotogramaNoPasanDelTotal) {
+    prueba::RegistroCapturado registro;
+    constexpr int kDesbocados = 5;
+    kv1::g_trucos = {incrementar(0x02000204)};
+    for (int j = 0; j < kDesbocados; ++j)
+        kv1::g_trucos.push_back(sin_fin(0x02000300 + 4 * j, "sin fin " + std::to_string(j)));
+    kv1::g_trucos.push_back(incrementar(0x02000208));
+    auto corridos = [] {
+        int n = 0;
+        for (int j = 0; j < kDesbocados; ++j) n += leer32(0x02000300 + 4 * j) != 0;
+        return n;
+    };
+
     kv1_mods_fotograma_v1(&mem::host_mem());
-    kv1_mods_fotograma_v1(&mem::host_mem());
-    EXPECT_EQ(leer32(0x02000204), 2u);
-    EXPECT_EQ(leer32(0x02000208), 2u);
-    ASSERT_EQ(registro.lineas().size(), 1u);
-    EXPECT_EQ(registro.lineas()[0].rfind("[mods] truco 2:", 0), 0u) << registro.lineas()[0];
+    EXPECT_EQ(corridos(), 2) << "a third runaway would pass the frame's total";
+    EXPECT_EQ(leer32(0x02000204), 1u);
+    EXPECT_EQ(leer32(0x02000208), 0u) << "waits: the frame's total is spent";
+    for (int i = 0; i < 9; ++i) kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_EQ(corridos(), kDesbocados);
+    ASSERT_EQ(registro.lineas().size(), static_cast<std::size_t>(kDesbocados));
+    for (int j = 0; j < kDesbocados; ++j)
+        EXPECT_EQ(registro.lineas()[j], "[mods] truco " + std::to_string(j + 2) + " ('sin fin " + std::to_string(j) +
+                                            "' de 'desbocado'): mas de 1000000 operaciones en un fotograma; desactivado");
+
+    std::vector<std::uint32_t> cuentas;
+    for (int j = 0; j < kDesbocados; ++j) cuentas.push_back(leer32(0x02000300 + 4 * j));
+    const std::uint32_t a = leer32(0x02000204), b = leer32(0x02000208);
+    for (int i = 0; i < 5; ++i) kv1_mods_fotograma_v1(&mem::host_mem());
+    for (int j = 0; j < kDesbocados; ++j) EXPECT_EQ(leer32(0x02000300 + 4 * j), cuentas[j]) << "switched off";
+    EXPECT_EQ(leer32(0x02000204), a + 5);
+    EXPECT_EQ(leer32(0x02000208), b + 5);
+    EXPECT_EQ(registro.lineas().size(), static_cast<std::size_t>(kDesbocados)) << "each said once";
 }
 
 TEST(Componer, SoloAceptaLaVersion1) {

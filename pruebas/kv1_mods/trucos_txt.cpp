@@ -47,4 +47,13 @@ TEST(LeerTrucos, LineasYSeparadores) {
     }
 }
 
+// A code's title (for the log) is the "[...]" line before it.
+TEST(LeerTrucos, TitulosDeCadaCodigo) {
+    const std::string texto = "[Vida]\n1 2\n\n3 4\n[Dinero]\n\n5 6\n[Sin cierre\n7 8\n[Solo titulo]\n";
+    std::vector<std::string> titulos;
+    for (const auto& c : kv1::leer_trucos(kv::Vista(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size())))
+        titulos.push_back(c.titulo);
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Vida", "", "Dinero", "Sin cierre"}));
+}
+
 }  // namespace

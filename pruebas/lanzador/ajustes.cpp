@@ -32,6 +32,25 @@ TEST(Ajustes, ValoresPorDefectoSinArchivos) {
     EXPECT_TRUE(L->mods.empty());
 }
 
+// Values read from files keep only what their field can show; a value of
+// megabytes would be laid out byte by byte on every frame.
+TEST(Ajustes, TextosLargosSeCortanAlLeer) {
+    Instalacion in;
+    const std::string mega(1 << 20, '1');
+    in.dir.escribir("datos/lanzador.cfg", "red_ip=" + mega + "\n");
+    in.dir.escribir("datos/controles.cfg", "A=" + std::string(1 << 20, 'K') + "\nB=Space\n");
+    // The cut falls inside the two bytes of an "é": the whole letter goes.
+    in.dir.escribir("mods/m/mod.txt", "nombre=" + std::string(1000, 'n') + "\ndescripcion=" +
+                                          std::string(lanz::kLargoDescripcion - 1, 'd') + "\xC3\xA9" + mega + "\n");
+    auto L = in.iniciado();
+    EXPECT_EQ(L->red_ip, mega.substr(0, lanz::kLargoIp));
+    EXPECT_EQ(L->controles[0], std::string(lanz::kLargoTecla, 'K'));
+    EXPECT_EQ(L->controles[1], "Space");
+    ASSERT_EQ(L->mods.size(), 1u);
+    EXPECT_EQ(L->mods[0].nombre, std::string(lanz::kLargoNombreMod, 'n'));
+    EXPECT_EQ(L->mods[0].descripcion, std::string(lanz::kLargoDescripcion - 1, 'd'));
+}
+
 TEST(Ajustes, ReglasNumericas) {
     struct Caso {
         const char* linea;

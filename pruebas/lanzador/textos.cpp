@@ -31,6 +31,20 @@ TEST(Textos, CodificacionDelJuego) {
     for (const Caso& c : casos) EXPECT_EQ(lanz::juego(c.utf8), c.esperado) << c.utf8;
 }
 
+TEST(Textos, CortarSinPartirLetras) {
+    struct Caso {
+        const char* texto;
+        std::size_t largo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"abc", 5, "abc"},           {"abc", 3, "abc"},   {"abc", 2, "ab"},
+        {"a\xC3\xA9", 2, "a"},      {"a\xC3\xA9", 3, "a\xC3\xA9"},
+        {"\xE2\x82\xAC!", 2, ""}, {"abc", 0, ""},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(lanz::cortar(c.texto, c.largo), c.esperado) << c.texto << " " << c.largo;
+}
+
 TEST(Textos, NombresDeIdioma) {
     struct Caso {
         const char* codigo;

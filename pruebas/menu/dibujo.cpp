@@ -318,6 +318,25 @@ TEST(Dibujo, DetalleDesplazadoConMarcas) {
     EXPECT_EQ(px(*corta, 372, 143), kInteriorPanel);
 }
 
+// The description is wrapped once for the text shown, not on every frame;
+// a changed text (another mod, another language) is wrapped anew.
+TEST(Dibujo, DetalleSeEnvuelveDeNuevoSoloSiCambiaElTexto) {
+    auto L = detalle("A\nA", 0);
+    EXPECT_EQ(L->desplazamiento_max, 0);
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento_max, 0);
+    L->mods[0].descripcion = "A\nA\nA\nA\nA\nA\nA\nA\nA\nA";
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento_max, 4);
+    L->mods[0].descripcion.clear();  // the "no description" text of the language
+    L->textos.sin_descripcion = "A\nA\nA\nA\nA\nA\nA";
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento_max, 1);
+    L->textos.sin_descripcion = "A";
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento_max, 0);
+}
+
 TEST(Dibujo, DetalleEstadoYSinDescripcion) {
     auto L = detalle("", 0);  // no description: the "no description" text, one line
     EXPECT_TRUE(linea_con_texto(*L, 0));

@@ -87,6 +87,15 @@ TEST(Entrada, EscapeEnCadaPaginaYModo) {
     }
 }
 
+// A control read from controles.cfg is cut to kLargoTecla: every key name
+// SDL can give must fit whole.
+TEST(Entrada, TodoNombreDeTeclaCabeEnUnControl) {
+    for (int c = 0; c < SDL_SCANCODE_COUNT; ++c) {
+        const char* nombre = SDL_GetScancodeName(static_cast<SDL_Scancode>(c));
+        EXPECT_LE(std::string(nombre ? nombre : "").size(), lanz::kLargoTecla) << nombre;
+    }
+}
+
 TEST(Entrada, ArribaYAbajoDanLaVuelta) {
     struct Caso {
         int pagina, ultima;
