@@ -1,6 +1,7 @@
 #include "constructor_imagenes.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace kv::constructor {
 
@@ -10,7 +11,8 @@ std::uint16_t color15(std::uint8_t rojo, std::uint8_t verde, std::uint8_t azul) 
 
 Teselado teselar(const std::vector<Indexada>& cuadros, const std::vector<int>& filas) {
     Teselado t;
-    std::map<Bytes, std::uint16_t> hechas;
+    // Tiles already made, by their 32 bytes as words.
+    std::map<std::array<std::uint32_t, 8>, std::uint16_t> hechas;
     for (std::size_t k = 0; k < cuadros.size(); ++k) {
         const Indexada& c = cuadros[k];
         const int fila = k < filas.size() ? filas[k] : 0;
@@ -23,9 +25,11 @@ Teselado teselar(const std::vector<Indexada>& cuadros, const std::vector<int>& f
                         const std::size_t p = static_cast<std::size_t>(ty * 8 + y) * c.ancho + tx * 8 + x;
                         tesela[y * 4 + x / 2] = static_cast<std::uint8_t>((i[p] & 15) | (i[p + 1] & 15) << 4);
                     }
-                auto it = hechas.find(tesela);
+                std::array<std::uint32_t, 8> clave{};
+                for (int w = 0; w < 8; ++w) clave[w] = u32(tesela, 4 * w);
+                auto it = hechas.find(clave);
                 if (it == hechas.end()) {
-                    it = hechas.emplace(tesela, static_cast<std::uint16_t>(t.teselas.size() / 32)).first;
+                    it = hechas.emplace(clave, static_cast<std::uint16_t>(t.teselas.size() / 32)).first;
                     t.teselas.insert(t.teselas.end(), tesela.begin(), tesela.end());
                 }
                 t.mapa.push_back(static_cast<std::uint16_t>(it->second | fila << 12));
@@ -84,8 +88,8 @@ Bytes construir_archivo_menu(const std::vector<std::pair<std::string, Bytes>>& b
         datos.insert(datos.end(), bloque.begin(), bloque.end());
         datos.resize((datos.size() + 31) / 32 * 32, 0);
     }
-    Bytes a = {'S', 'F', 'P'};
-    a.resize(0x20, 0);
+    Bytes a(0x20, 0);
+    std::copy_n("SFP", 3, a.begin());
     for (std::size_t i = 0; i < bloques.size(); ++i) {
         anadir_u32(a, pos_nombre[i]);
         anadir_u32(a, static_cast<std::uint32_t>(bloques[i].second.size()));
@@ -122,8 +126,8 @@ Bytes construir_icono(const std::vector<std::uint16_t>& paleta, const Indexada& 
 
 PaqueteNds construir_paquete_iconos(const std::vector<std::pair<std::uint32_t, Bytes>>& piezas, std::uint32_t paso) {
     PaqueteNds p;
-    p.cabecera = {'P', 'a', 'c', 'k', 'N', 'u', 'm'};
-    p.cabecera.resize(48, 0);
+    p.cabecera.assign(48, 0);
+    std::copy_n("PackNum", 7, p.cabecera.begin());
     poner_u16(p.cabecera, 22, static_cast<std::uint16_t>(piezas.size()));
     poner_u32(p.cabecera, 28, paso);
     for (std::size_t n = 0; n < piezas.size(); ++n) {
