@@ -6,6 +6,7 @@
 #include "cfg.hpp"
 #include "controles.hpp"
 #include "lanzador.hpp"
+#include "plataforma.hpp"
 
 #include <utility>
 
@@ -41,6 +42,10 @@ int numero(const std::string& v) { return entero_inicial(v); }
 }  // namespace
 
 void Lanzador::iniciar(const Rom& rom) {
+    // Saves cut off by a crash leave their temporary files behind.
+    kv::plataforma::limpiar_temporales(dir_datos);
+    kv::plataforma::limpiar_temporales(dir_mods);
+
     // The game's own font; without it the menu is drawn without text.
     if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr, kv::kMaxBytesNftr))
         fuente.cargar(std::move(nftr));

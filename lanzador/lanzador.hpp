@@ -93,7 +93,8 @@ public:
     Textos textos;  // of `idioma`
     std::vector<Mod> mods;
 
-    // Loads font, languages, settings files, controls and mods.
+    // Removes stale temporary files of interrupted saves, then loads font,
+    // languages, settings files, controls and mods.
     void iniciar(const Rom& rom);
     // Writes lanzador.cfg, controles.cfg, idiomas.cfg and kv1_menu.cfg.
     void guardar();

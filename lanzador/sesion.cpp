@@ -22,7 +22,7 @@ std::string linea_de_ordenes(const Rutas& r, const Lanzador& L, bool en_red) {
         " --performance-governor stage1";
     if (L.modo == "performance") linea += " --execution-model performance";
     linea += " --diagnostics off --no-coverage-manifest --rom " + comillas(r.rom);
-    if (!r.extra.empty()) linea += " " + r.extra;
+    if (!r.extra.empty() && pl::comillas_cerradas(r.extra)) linea += " " + r.extra;
     if (en_red) {
         linea += " --instance-index " + std::to_string(L.red_rol);
         linea += " --local-wireless on --local-wireless-port " + std::to_string(L.red_puerto);
@@ -116,6 +116,9 @@ void jugar(const Rutas& r, const Lanzador& L, bool en_red) {
 
     // Held until the last successor has ended.
     pl::Salida log(r.datos / "ultima_sesion.log");
+    const std::string fin(pl::fin_de_linea);
+    if (!pl::comillas_cerradas(r.extra))
+        log.escribir("[lanzador] 'extra' de lanzador.ini deja unas comillas abiertas; se arranca sin el" + fin);
     pl::Proceso runner = pl::iniciar(linea, r.datos, &log);
     if (runner.id == 0) return;
     pl::esperar(runner);
@@ -124,7 +127,11 @@ void jugar(const Rutas& r, const Lanzador& L, bool en_red) {
         const unsigned long id = buscar_peticion(peticion);
         if (id == 0) break;
         fs::remove(peticion, ec);
-        if (!pl::esperar_id(id)) break;
+        const pl::Sucesor sucesor = pl::esperar_sucesor(id, r.runner);
+        if (sucesor == pl::Sucesor::ajeno)
+            log.escribir("[lanzador] reinicio.pid nombra el proceso " + std::to_string(id) +
+                         ", que no es el runner; no se espera" + fin);
+        if (sucesor != pl::Sucesor::terminado) break;
     }
 }
 

@@ -22,7 +22,8 @@ inline constexpr int kMaxReinicios = 1000;
 // are doubled, so the closing quote is not read as part of the path.
 std::string comillas(const std::filesystem::path& ruta);
 
-// The runner's whole command line for these paths and settings.
+// The runner's whole command line for these paths and settings. An `extra`
+// that leaves a quote open is left out: it would swallow the options after it.
 std::string linea_de_ordenes(const Rutas& rutas, const Lanzador& L, bool en_red);
 
 // The other player's address for a network game ("ip:port"), else empty.
@@ -49,7 +50,9 @@ std::vector<Variable> entorno_de_sesion(const Rutas& rutas, const Lanzador& L, b
 // or too large to be a process id).
 unsigned long leer_pid(std::string_view texto);
 
-// Runs one session to its end: the runner, then every successor it names.
+// Runs one session to its end: the runner, then every successor it names
+// that runs the runner's program. What it leaves out (an `extra` with a
+// quote open, a request naming another program) it says in the session log.
 void jugar(const Rutas& rutas, const Lanzador& L, bool en_red);
 
 }  // namespace lanz

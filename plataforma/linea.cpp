@@ -6,25 +6,17 @@ namespace {
 
 bool blanco(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
-
-std::vector<std::string> partir_linea(std::string_view linea) {
+// The arguments of `linea`; `abiertas` tells whether it ended inside quotes.
+std::vector<std::string> partir(std::string_view linea, bool& abiertas) {
     std::vector<std::string> args;
     std::size_t i = 0;
     const std::size_t n = linea.size();
-
-    // The program name: quotes only switch quoting, backslashes are plain.
-    std::string programa;
     bool entre_comillas = false;
-    for (; i < n && (entre_comillas || !blanco(linea[i])); ++i) {
-        if (linea[i] == '"') entre_comillas = !entre_comillas;
-        else programa += linea[i];
-    }
-    args.push_back(std::move(programa));
-
-    for (;;) {
+    abiertas = false;
+    for (bool primero = true;; primero = false) {
         while (i < n && blanco(linea[i])) ++i;
-        if (i >= n) break;
+        // The program is always there, even when empty.
+        if (i >= n && !primero) break;
         std::string arg;
         entre_comillas = false;
         while (i < n) {
@@ -47,9 +39,23 @@ std::vector<std::string> partir_linea(std::string_view linea) {
             if (i >= n || (!entre_comillas && blanco(linea[i]))) break;
             arg += linea[i++];
         }
+        abiertas = abiertas || entre_comillas;
         args.push_back(std::move(arg));
     }
     return args;
+}
+
+}  // namespace
+
+std::vector<std::string> partir_linea(std::string_view linea) {
+    bool abiertas = false;
+    return partir(linea, abiertas);
+}
+
+bool comillas_cerradas(std::string_view linea) {
+    bool abiertas = false;
+    partir(linea, abiertas);
+    return !abiertas;
 }
 
 std::string entre_comillas(std::string_view arg) {
@@ -74,11 +80,8 @@ std::string unir_linea(const std::vector<std::string>& argumentos) {
     for (std::size_t k = 0; k < argumentos.size(); ++k) {
         const std::string& a = argumentos[k];
         if (k > 0) linea += ' ';
-        if (k == 0) {
-            linea += '"' + a + '"';
-            continue;
-        }
-        if (!a.empty() && a.find_first_of(" \t\"") == std::string::npos) {
+        // The program always in quotes: Windows looks for it by that text.
+        if (k > 0 && !a.empty() && a.find_first_of(" \t\"") == std::string::npos) {
             linea += a;
             continue;
         }

@@ -35,6 +35,11 @@ inline constexpr char separador_busqueda = ':';
 // step fails.
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido);
 
+// Removes from `carpeta` (not below it) the temporary files escribir_atomico
+// names "<file>.tmp-XXXXXX" that saves cut off by a crash left behind, once
+// they are a minute old: no save takes that long, so none is still in use.
+void limpiar_temporales(const std::filesystem::path& carpeta);
+
 // --- Environment of this process (inherited by the programs it starts) ---
 
 // The variable's value; nothing when it is not set.
@@ -44,23 +49,28 @@ void poner_entorno(const std::string& nombre, const std::optional<std::string>& 
 
 // --- Command lines ---------------------------------------------------------
 // Programs are started from one command-line text, as Windows does; POSIX
-// splits it into argv by the same rules the Windows C runtime applies, so
-// both platforms hand a started program the same arguments.
+// splits it into argv by the rules the Windows C runtime applies to
+// arguments, so both platforms hand a started program the same arguments.
 
-// The C runtime's rules: the program name runs to the first blank outside
-// quotes, its quotes are dropped and its backslashes kept as they are; in the
-// other arguments 2N backslashes before a quote give N backslashes and the
-// quote opens or closes quoting, 2N+1 give N backslashes and a literal quote,
-// "" inside quotes gives a literal quote, other backslashes are literal.
+// The C runtime's argument rules, for every argument: blanks outside quotes
+// separate, 2N backslashes before a quote give N backslashes and the quote
+// opens or closes quoting, 2N+1 give N backslashes and a literal quote, ""
+// inside quotes gives a literal quote, other backslashes are literal.
+// (The runtime reads the program name more simply, quotes only toggling;
+// the two agree on every name a Windows program can have, and only this
+// rule lets a POSIX program's path hold a quote.)
 std::vector<std::string> partir_linea(std::string_view linea);
+
+// False when `linea` ends inside quotes: a quote left open would join
+// everything after it into one argument.
+bool comillas_cerradas(std::string_view linea);
 
 // `arg` in quotes, written so that partir_linea reads it back unchanged:
 // backslashes before a quote or at the end are doubled, a quote becomes \".
 // A plain path comes out as itself with one quote before and one after.
 std::string entre_comillas(std::string_view arg);
 
-// The inverse: a command line that partir_linea splits back into
-// `argumentos` (the first one, the program, must hold no quote).
+// The inverse: a command line that partir_linea splits back into `argumentos`.
 std::string unir_linea(const std::vector<std::string>& argumentos);
 
 // --- Processes -------------------------------------------------------------
@@ -76,6 +86,8 @@ public:
 
     bool abierta() const;
     std::intptr_t manejador() const { return manejador_; }
+    // Appends a line of ours (the programs that share the file write after it).
+    void escribir(std::string_view texto) const;
 
 private:
     std::intptr_t manejador_;
@@ -101,6 +113,18 @@ void esperar(Proceso& p);
 // did not start. False at once when it cannot be opened (no such process any
 // more, not ours to watch, or this process itself).
 bool esperar_id(unsigned long id);
+
+// What became of a process a runner named as its successor.
+enum class Sucesor {
+    terminado,  // it ran the expected program and has ended
+    ausente,    // no such process (any more), or not ours to watch
+    ajeno,      // it runs another program: not waited for
+};
+
+// Waits without time limit for process `id` (also one this process did not
+// start) when its executable is the file `programa`; any other process is
+// left alone, so a request naming pid 1 cannot hold the caller forever.
+Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa);
 
 unsigned long id_propio();
 

@@ -78,6 +78,10 @@ Salida::~Salida() {
 
 bool Salida::abierta() const { return manejador_ >= 0; }
 
+void Salida::escribir(std::string_view texto) const {
+    if (abierta()) escribir_todo(static_cast<int>(manejador_), texto);
+}
+
 Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida) {
     std::vector<std::string> args = partir_linea(linea);
     // A relative program name means our folder, as on Windows, not the one
@@ -137,6 +141,31 @@ bool esperar_id(unsigned long id) {
     }
     ::close(static_cast<int>(fd));
     return true;
+}
+
+Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
+    if (id == 0 || id > static_cast<unsigned long>(INT_MAX) || id == id_propio()) return Sucesor::ausente;
+    // Held open, the pidfd keeps naming this very process even if it ends
+    // and its id is reused while we look at its executable.
+    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0);
+    if (fd < 0) return Sucesor::ausente;
+    std::error_code ec;
+    const bool es_el_programa =
+        std::filesystem::equivalent("/proc/" + std::to_string(id) + "/exe", programa, ec) && !ec;
+    pollfd espera{static_cast<int>(fd), POLLIN, 0};
+    int listo;
+    while ((listo = ::poll(&espera, 1, 0)) < 0 && errno == EINTR) {
+    }
+    // Ended already: whatever the look gave, there is nothing to wait for.
+    Sucesor r = Sucesor::terminado;
+    if (listo == 0 && !es_el_programa) {
+        r = Sucesor::ajeno;
+    } else if (listo == 0) {
+        while (::poll(&espera, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(static_cast<int>(fd));
+    return r;
 }
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }

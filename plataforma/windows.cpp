@@ -67,6 +67,15 @@ Salida::~Salida() {
 
 bool Salida::abierta() const { return como_handle(manejador_) != INVALID_HANDLE_VALUE; }
 
+void Salida::escribir(std::string_view texto) const {
+    while (abierta() && !texto.empty()) {
+        DWORD escritos = 0;
+        const DWORD trozo = texto.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(texto.size());
+        if (!WriteFile(como_handle(manejador_), texto.data(), trozo, &escritos, nullptr) || escritos == 0) return;
+        texto.remove_prefix(escritos);
+    }
+}
+
 Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida) {
     STARTUPINFOA inicio{};
     inicio.cb = sizeof inicio;
@@ -106,6 +115,28 @@ bool esperar_id(unsigned long id) {
     GetExitCodeProcess(h, &codigo);
     CloseHandle(h);
     return true;
+}
+
+Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
+    if (id == 0 || id == id_propio()) return Sucesor::ausente;
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!h) return Sucesor::ausente;
+    // The open handle keeps naming this very process while we look at it.
+    std::wstring ruta(32768, L'\0');
+    DWORD largo = static_cast<DWORD>(ruta.size());
+    bool es_el_programa = false;
+    if (QueryFullProcessImageNameW(h, 0, ruta.data(), &largo)) {
+        ruta.resize(largo);
+        std::error_code ec;
+        es_el_programa = std::filesystem::equivalent(std::filesystem::path(ruta), programa, ec) && !ec;
+    }
+    Sucesor r = Sucesor::terminado;
+    if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) {
+        if (es_el_programa) WaitForSingleObject(h, INFINITE);
+        else r = Sucesor::ajeno;
+    }
+    CloseHandle(h);
+    return r;
 }
 
 unsigned long id_propio() { return GetCurrentProcessId(); }

@@ -21,6 +21,8 @@
 //                             antes      written before this process ends (default)
 //                             tras=MS    written MS ms after this process has ended
 //                             terminado  the successor ends at once and is named after it has
+//   --vantor-nombrar ID     name process ID in reinicio.pid before ending (a
+//                           broken runner: ID need not be a runner at all)
 // Passed by a runner to its successor only:
 //   --vantor-padre ID --vantor-anunciar-tras MS
 //                           outlive process ID, wait MS, then announce ourselves
@@ -64,6 +66,7 @@ struct Opciones {
     std::string aviso = "antes";
     unsigned long padre = 0;
     long anunciar_tras = -1;
+    unsigned long nombrar = 0;
     std::string rom;         // the runner's --rom, also handed on
     std::string volcar_rom;  // handed on too: a successor composes again
     std::vector<std::string> del_runner;  // everything that is not ours, in order
@@ -79,6 +82,7 @@ Opciones leer_opciones(int argc, char** argv) {
         else if (a == "--vantor-aviso" && con_valor) o.aviso = argv[++i];
         else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--vantor-anunciar-tras" && con_valor) o.anunciar_tras = std::atol(argv[++i]);
+        else if (a == "--vantor-nombrar" && con_valor) o.nombrar = std::strtoul(argv[++i], nullptr, 10);
         else {
             if ((a == "--rom" || a == "--volcar-rom") && con_valor) (a == "--rom" ? o.rom : o.volcar_rom) = argv[i + 1];
             o.del_runner.emplace_back(a);
@@ -255,6 +259,7 @@ int main(int argc, char** argv) {
     pl::dormir_ms(o.espera);
 
     if (o.reinicios > 0) reiniciar(o, argv[0]);
+    if (o.nombrar != 0) anunciar(o.nombrar);
     anotar("fin " + std::to_string(pl::id_propio()) + "\n");
     std::printf("vantor %lu: fin\n", pl::id_propio());
     return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -49,6 +50,37 @@ TEST(Ajustes, TextosLargosSeCortanAlLeer) {
     ASSERT_EQ(L->mods.size(), 1u);
     EXPECT_EQ(L->mods[0].nombre, std::string(lanz::kLargoNombreMod, 'n'));
     EXPECT_EQ(L->mods[0].descripcion, std::string(lanz::kLargoDescripcion - 1, 'd'));
+}
+
+// Saves cut off by a crash leave "<file>.tmp-XXXXXX" behind; start-up
+// removes those of our naming that are old, in the data and mods folders
+// only, and nothing else.
+TEST(Ajustes, TemporalesViejosSeBorranAlArrancar) {
+    Instalacion in;
+    const auto viejo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Caso {
+        const char* ruta;
+        bool viejo_;
+        bool queda;
+    };
+    const Caso casos[] = {
+        {"datos/lanzador.cfg.tmp-AbC123", true, false},
+        {"mods/mods.cfg.tmp-zzzzzz", true, false},
+        {"datos/kv1_menu.cfg.tmp-Xy9876", false, true},  // a save may be under way
+        {"datos/notas.tmp-abc", true, true},               // not our naming
+        {"datos/a.cfg.tmp-ABCDEFG", true, true},
+        {"datos/a.cfg.tmp-ABC.EF", true, true},
+        {"datos/.tmp-ABCDEF", true, true},
+        {"mods/m/mod.txt.tmp-123456", true, true},  // below the folders: a mod's own file
+    };
+    for (const Caso& c : casos) {
+        in.dir.escribir(c.ruta, "x");
+        if (c.viejo_) fs::last_write_time(in.dir / c.ruta, viejo);
+    }
+    fs::create_directories(in.dir / "datos" / "carpeta.tmp-123456");
+    auto L = in.iniciado();
+    for (const Caso& c : casos) EXPECT_EQ(fs::exists(in.dir / c.ruta), c.queda) << c.ruta;
+    EXPECT_TRUE(fs::is_directory(in.dir / "datos" / "carpeta.tmp-123456"));
 }
 
 TEST(Ajustes, ReglasNumericas) {

@@ -7,6 +7,7 @@ namespace {
 using Args = std::vector<std::string>;
 namespace pl = kv::plataforma;
 
+// Every argument, the program too, by the runtime's argument rules.
 TEST(Linea, PartirComoElRuntimeDeWindows) {
     struct Caso {
         const char* linea;
@@ -15,10 +16,11 @@ TEST(Linea, PartirComoElRuntimeDeWindows) {
     const Caso casos[] = {
         {R"("C:\juego\bin\vantor.exe" "C:\juego\bios" --rom "C:\mis juegos\kv1.nds")",
          {R"(C:\juego\bin\vantor.exe)", R"(C:\juego\bios)", "--rom", R"(C:\mis juegos\kv1.nds)"}},
-        // The program name: quotes toggle, backslashes stay, even before a quote.
-        {R"("C:\a b\" x y)", {R"(C:\a b\)", "x", "y"}},
-        {R"("C:\a b\"x y)", {R"(C:\a b\x)", "y"}},
+        // The program name can hold a quote, as a POSIX path can.
+        {R"("/opt/a \"b\"/vantor" x)", {R"(/opt/a "b"/vantor)", "x"}},
+        {R"("C:\a b\\" x y)", {R"(C:\a b\)", "x", "y"}},
         {R"(pro"gra ma" a)", {"progra ma", "a"}},
+        {R"(  p a)", {"p", "a"}},
         // Blanks: runs of spaces and tabs separate, leading and trailing ones vanish.
         {"p  a\t\tb   ", {"p", "a", "b"}},
         {"p", {"p"}},
@@ -45,11 +47,31 @@ TEST(Linea, EntreComillasYUnirSeLeenDeVuelta) {
     EXPECT_EQ(pl::entre_comillas(R"(a\"b)"), R"("a\\\"b")");
 
     const Args casos[] = {
+        {R"(/opt/juego "raro"/bin/vantor)", R"(fin\)"},
         {"/bin/vantor", "simple", "con espacio", "", "tab\there", R"(a"b)", R"(a\"b)", R"(fin\)", R"(\\srv\x\)",
          R"("")", "--opcion"},
         {R"(C:\mis juegos\bin\vantor.exe)", R"(C:\mis juegos\bios\)"},
     };
     for (const Args& args : casos) EXPECT_EQ(pl::partir_linea(pl::unir_linea(args)), args);
+}
+
+// An unbalanced quote would join everything after it into one argument.
+TEST(Linea, ComillasCerradas) {
+    const struct {
+        const char* linea;
+        bool cerradas;
+    } casos[] = {
+        {"", true},
+        {"-v --x 1", true},
+        {R"(--log "a b" --x)", true},
+        {R"(--log "a b --x)", false},
+        {R"(--log a\"b)", true},      // an escaped quote opens nothing
+        {R"(--log "a""b")", true},     // "" inside quotes is a literal quote
+        {R"(--log """)", false},
+        {R"(--log "a\")", false},     // \" inside quotes is a literal quote too
+        {R"(--log "a\\")", true},
+    };
+    for (const auto& c : casos) EXPECT_EQ(pl::comillas_cerradas(c.linea), c.cerradas) << c.linea;
 }
 
 }  // namespace

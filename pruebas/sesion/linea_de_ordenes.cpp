@@ -37,6 +37,9 @@ TEST(LineaDeOrdenes, ByteAByte) {
         {"mayusculas", "Performance", "", false, 0, inicio + kRom},
         {"vacio", "", "", false, 0, inicio + kRom},
         {"extra tal cual", "normal", R"(--log  "a b"\ x)", false, 0, inicio + kRom + R"( --log  "a b"\ x)"},
+        // A quote left open would take the network options into one argument.
+        {"extra con comillas abiertas fuera", "normal", R"(--log "a b)", true, 1,
+         inicio + kRom + " --instance-index 1 --local-wireless on --local-wireless-port 7030"},
         {"jugador 1", "performance", "", true, 0,
          inicio + rendimiento + kRom + " --instance-index 0 --local-wireless on --local-wireless-port 7030"},
         {"jugador 2 con extra", "normal", "-v", true, 1,

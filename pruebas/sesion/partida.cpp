@@ -165,6 +165,72 @@ TEST_F(Partida, UnaPeticionViejaSeBorraSinSeguirla) {
     pl::esperar(ajeno);
 }
 
+// A restart request naming a process that does not run the runner's program
+// (pid 1, another program) is not followed: the menu comes back, and the
+// log says why.
+TEST_F(Partida, UnaPeticionQueNombraOtroProgramaNoSeSigue) {
+    prueba::CarpetaTemporal otra;
+    pl::Salida salida(otra / "salida.txt");
+    // The original stand-in, not the installation's copy of it: another file.
+    pl::Proceso ajeno = pl::iniciar(pl::unir_linea({KV_VANTOR, "--vantor-espera", "4000"}), otra.ruta(), &salida);
+    ASSERT_NE(ajeno.id, 0u);
+    for (const unsigned long id : {ajeno.id, 1ul}) {
+        SCOPED_TRACE(id);
+        r.extra = "--vantor-nombrar " + std::to_string(id);
+        jugar();
+        EXPECT_FALSE(hay_peticion());
+        ASSERT_EQ(informe().size(), 1u);
+        fs::remove(r.datos / "vantor_informe.txt");
+        if (id != ajeno.id) continue;
+        const auto ajeno_informe = leer_informe(otra / "vantor_informe.txt");
+        ASSERT_EQ(ajeno_informe.size(), 1u);
+        EXPECT_FALSE(ajeno_informe[0].fin) << "the session waited for another program";
+        const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");
+        EXPECT_NE(log.find("[lanzador] reinicio.pid nombra el proceso " + std::to_string(id) +
+                           ", que no es el runner; no se espera\n"),
+                  std::string::npos)
+            << log;
+    }
+    pl::esperar(ajeno);
+}
+
+// An `extra` with a quote left open is not passed (it would swallow the
+// network options); the game starts without it and the log says so.
+TEST_F(Partida, ExtraConComillasAbiertasSeDejaFuera) {
+    r.extra = R"(--vantor-espera 10 "otra cosa)";
+    L.red_rol = 1;
+    jugar(true);
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 1u);
+    const std::vector<std::string> cola(bloques[0].args.end() - 6, bloques[0].args.end());
+    EXPECT_EQ(cola, (std::vector<std::string>{"--instance-index", "1", "--local-wireless", "on",
+                                              "--local-wireless-port", "7030"}));
+    EXPECT_EQ(bloques[0].args[bloques[0].args.size() - 7], r.rom.string());
+    const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");
+    EXPECT_EQ(log.rfind("[lanzador] 'extra' de lanzador.ini deja unas comillas abiertas; se arranca sin el\n", 0), 0u)
+        << log;
+}
+
+#ifndef _WIN32
+// A POSIX folder name can hold a quote: quoting and splitting follow one
+// rule, so every path reaches the runner intact.
+TEST_F(Partida, RutasConComillasLleganIntactas) {
+    const fs::path base = t / "juego \"raro\" \\ final\\";
+    r.runner = base / "bin" / "vantor";
+    r.bios = base / "bios\\";
+    r.rom = base / "rom \"1\".nds";
+    fs::create_directories(r.runner.parent_path());
+    fs::copy_file(KV_VANTOR, r.runner);
+    jugar();
+    const auto bloques = informe();
+    ASSERT_EQ(bloques.size(), 1u);
+    ASSERT_GE(bloques[0].args.size(), 2u);
+    EXPECT_EQ(bloques[0].args[0], r.runner.string());
+    EXPECT_EQ(bloques[0].args[1], r.bios.string());
+    EXPECT_EQ(bloques[0].args.back(), r.rom.string());
+}
+#endif
+
 TEST_F(Partida, PeticionMedioSegundoTrasElFinSeSigue) {
     r.extra = "--vantor-reinicios 1 --vantor-aviso tras=500";
     jugar();
