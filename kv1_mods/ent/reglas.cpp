@@ -44,8 +44,8 @@ void simular_16(Simulacion& s, int i, int a, unsigned b, const std::uint8_t* r) 
     const int ref = r ? r[i ? 0x0A : 0x02] | r[i ? 0x0B : 0x03] << 8 : 999;
     if (bono > 50) fallo(s, "Máximo +50");
     else if (ref + bono > 999) fallo(s, "Máximo 999");
-    // Sound form: the maximum and its second copy are halfwords; raising
-    // either past 65535 is refused (as a stat above 999) rather than wrapped.
+    // The maximum and its second copy are halfwords: raising either past
+    // 65535 is refused (as a stat past 999) rather than written wrapped.
     const int copia = static_cast<int>(r16(b + (i ? 0xD6 : 0xD4)));
     if (s.maximo[i] + a > 0xFFFF || copia + a > 0xFFFF) fallo(s, "Máximo 999");
     s.bono[i] = bono;
@@ -102,13 +102,14 @@ Simulacion simular(int slot, const int* a) {
             s.desvios[q] -= exceso;
             s.con_tope[q] -= exceso;
             s.mostrados[q] -= exceso;
-            // Sound form: the partner's shown value and training offset are
-            // bytes (unsigned and signed); giving up more than they hold is
-            // refused rather than written wrapped.
+            // The partner's shown value and training offset are bytes
+            // (unsigned and signed): giving up more than they can hold is
+            // refused rather than written wrapped. A falling growth group
+            // takes a shown value below 0 in normal play.
             if (s.mostrados[q] < 0 || s.desvios[q] < -128) fallo(s, "Pareja al mínimo");
         }
         if (s.con_tope[k] > 255) fallo(s, "Máximo 255");
-        // Sound form: the shown value is a byte too; past 255 it is refused.
+        // The shown value is a byte too: past 255 it is refused, not wrapped.
         else if (s.mostrados[k] > 255) fallo(s, "Máximo 255");
     }
     s.suma = suma_tope(s);
@@ -141,9 +142,9 @@ bool puede_sumar(int slot, int stat) {
 void aplicar(int slot) {
     const int total = total_asig();
     if (total == 0 || !hay_memoria()) return;
-    // Sound form: the game may have spent passion since the points were
-    // assigned; then nothing is applied (the counter never goes below zero)
-    // and the notice says why, as when assigning.
+    // The game may have spent passion since the points were assigned: then
+    // nothing is applied rather than the counter clamped or wrapped below
+    // zero, and the notice says why, as when assigning.
     const std::uint64_t coste = static_cast<std::uint64_t>(total) * kCostePunto;
     const unsigned pasion = r32(kPasion);
     if (pasion < coste) {
