@@ -3,7 +3,6 @@
 #include "carpeta_temporal.hpp"
 #include "lanzador.hpp"
 #include "mods_cfg.hpp"
-#include "plataforma.hpp"
 
 namespace {
 
@@ -76,10 +75,7 @@ TEST(Mods, OrdenLecturaYGuardado) {
     // Switching C on keeps its place in the list and writes it last.
     c.L.mods[3].activo = true;
     c.L.guardar_mods();
-    EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"),
-              std::string(kv::kCabeceraModsCfg) + kv::plataforma::fin_de_linea.data() + "B" +
-                  kv::plataforma::fin_de_linea.data() + "A" + kv::plataforma::fin_de_linea.data() + "C" +
-                  kv::plataforma::fin_de_linea.data());
+    EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), std::string(kv::kCabeceraModsCfg) + "\nB\nA\nC\n");
     EXPECT_EQ(c.L.aviso_frames, 90);
     c.L.cargar_mods();
     EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"B*", "A*", "C*", "AB", "D"}));
