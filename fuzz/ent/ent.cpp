@@ -7,6 +7,7 @@
 // command, command.STR, the font, the training background (pixels as
 // little-endian words); then the assigned points (nine bytes) and the rest
 // as the player records from 0x020E0480, with the passion counter in front.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,11 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         if (l.n) ++l.p, --l.n;
     }
 
-    kv::memoria_ds::borrar();
+    // Only the counter and the records are ever written, so only they are
+    // cleared (clearing all 4 MiB each run would slow the fuzzer tenfold).
     const auto ram = kv::memoria_ds::principal();
     const std::size_t pasion = kv::constructor::kPasionDs - kv::constructor::kInicioMemoria;
-    for (std::size_t i = 0; i < 4 && l.n; ++i, ++l.p, --l.n) ram[pasion + i] = *l.p;
     const std::size_t desde = kv::constructor::kJugadoresDs - kv::constructor::kInicioMemoria;
+    std::fill_n(ram.begin() + static_cast<std::ptrdiff_t>(pasion), 4, std::uint8_t{0});
+    std::fill_n(ram.begin() + static_cast<std::ptrdiff_t>(desde), kRegistros, std::uint8_t{0});
+    for (std::size_t i = 0; i < 4 && l.n; ++i, ++l.p, --l.n) ram[pasion + i] = *l.p;
     for (std::size_t i = 0; i < kRegistros && l.n; ++i, ++l.p, --l.n) ram[desde + i] = *l.p;
     kv1::g_mem = &kv::memoria_ds::host_mem();
 
