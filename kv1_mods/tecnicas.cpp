@@ -43,9 +43,6 @@ constexpr std::uint32_t kAvisoEstado = 0x1C;
 
 constexpr std::uint32_t kFinPrincipal = 0x02400000;
 
-
-std::uint32_t registro(int i) { return ent::base(i); }
-
 struct Jugador {
     bool valido = false;
     std::uint16_t numero = 0;
@@ -80,7 +77,7 @@ Estado& estado() {
 Plantilla leer_plantilla(const HostMem& mem) {
     Plantilla p;
     for (int i = 0; i < kJugadores; ++i) {
-        const std::uint32_t r = registro(i);
+        const std::uint32_t r = ent::base(i);
         const std::uint8_t letra = mem.leer8(r);
         const std::uint8_t nivel = mem.leer8(r + kNivel);
         Jugador& j = p[i];
@@ -223,7 +220,7 @@ void subidas(Estado& e, const Plantilla& p) {
                 const std::uint16_t t = ahora.tecnicas[s];
                 if (t != antes.tecnicas[s] || ahora.usos[s] != static_cast<std::uint8_t>(antes.usos[s] + 1)) continue;
                 if (kv1_grado(t, ahora.usos[s]) <= kv1_grado(t, antes.usos[s])) continue;
-                e.avisos.push_back({registro(i), 0});
+                e.avisos.push_back({ent::base(i), 0});
                 logf("[mods] niveles: %s sube de grado (tecnica 0x%X, %d usos)", ent::nombre(i).c_str(), t,
                      ahora.usos[s]);
             }
