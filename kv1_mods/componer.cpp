@@ -430,6 +430,12 @@ void Composicion::copiar_para_overlay() {
 
 }  // namespace
 
-void componer() { Composicion().ejecutar(); }
+void componer() {
+    if (sin_mods()) {
+        logf("[mods] KV1_SIN_MODS=1: partida sin mods; no se compone nada ni se ejecutan trucos");
+        return;
+    }
+    Composicion().ejecutar();
+}
 
 }  // namespace kv1

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 
@@ -53,6 +54,11 @@ std::string nombre_para_log(const std::filesystem::path& ruta) {
 }
 
 }  // namespace
+
+bool sin_mods() {
+    const char* v = std::getenv("KV1_SIN_MODS");
+    return v && *v && std::string_view(v) != "0";
+}
 
 bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t limite) {
     switch (kv::leer_archivo_en(ruta, limite, destino)) {

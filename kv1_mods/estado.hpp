@@ -44,6 +44,11 @@ void logf(const char* formato, ...) KV1_FORMATO_PRINTF(1, 2);
 // them is a folder, else "mods".
 std::filesystem::path carpeta_mods();
 
+// KV1_SIN_MODS set and neither empty nor "0": the player chose to play this
+// session without mods (the launcher sets it to "1"). Nothing is composed and
+// no cheat code runs; mods.cfg stays as it is.
+bool sin_mods();
+
 // The whole file into `destino`; false (and `destino` untouched) when it
 // cannot be opened or read. A path that is there but is no regular file, or
 // a file larger than `limite`, is logged and treated as missing.

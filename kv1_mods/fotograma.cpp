@@ -34,7 +34,7 @@ void fotograma(const HostMem* mem) {
     const char* prueba = std::getenv("KV1_PRUEBA_GANCHO");
     if (prueba && prueba[0] == '1') paso(kv1_inyeccion_tick);
     if (prueba && prueba[0] == '2') paso(kv1_prueba2_tick);
-    if (valida && !g_trucos.empty()) paso([mem] { ejecutar_trucos(*mem); });
+    if (valida && !g_trucos.empty() && !sin_mods()) paso([mem] { ejecutar_trucos(*mem); });
 }
 
 }  // namespace kv1

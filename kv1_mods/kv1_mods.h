@@ -108,7 +108,9 @@ typedef struct HostMem {
 /* At boot, before the game reads any file: composes the active mods into the
    image. 0 when `rom` is NULL or its version is not KV1_HOSTROM_VERSION
    (then nothing changes); otherwise 1, whatever went wrong inside (that is
-   logged). */
+   logged). With the environment variable KV1_SIN_MODS set (not empty, not
+   "0"; the launcher's "play without mods") nothing is composed, no cheat
+   code is loaded or run, and the log says so. */
 KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom);
 
 /* Once per emulated frame: watches for the training character's signal and

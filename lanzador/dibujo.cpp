@@ -2,6 +2,7 @@
 // panel, the option rows and the footer, all text in the game's font.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "lanzador.hpp"
 
@@ -36,6 +37,17 @@ constexpr std::uint32_t kBandaPie = 0xC0101830u;
 // Descriptions wrap before a line would reach this width.
 constexpr int kAnchoLinea = 347;
 constexpr int kLineasVisibles = 6;
+// Entries listed per other mod in the conflict section; the rest are counted.
+constexpr std::size_t kEntradasPorMod = 8;
+
+// Kinds of line of the conflict section.
+constexpr int kEntrada = 0, kGanaA = 1, kPierdeAnte = -1, kTituloConflictos = 2;
+
+std::string hexadecimal(std::uint64_t n) {
+    char b[24];
+    std::snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(n));
+    return b;
+}
 
 // Blanks between the words of a description (the line feed splits lines).
 bool es_blanco(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -141,6 +153,54 @@ std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) 
     return lineas;
 }
 
+std::vector<std::pair<std::string, int>> Lanzador::lineas_conflictos(const Mod& m) const {
+    if (!m.activo) return {};
+    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.conflictos, kTituloConflictos}};
+    if (m.choques.empty()) {
+        lineas.emplace_back(textos.sin_conflictos, kEntrada);
+        return lineas;
+    }
+    const auto nombre = [&](const std::string& carpeta) {
+        const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& o) { return o.carpeta == carpeta; });
+        return it != mods.end() ? it->nombre : carpeta;
+    };
+    const auto entrada = [&](const kv::plan::Objetivo& o) {
+        using Tipo = kv::plan::Objetivo::Tipo;
+        switch (o.tipo) {
+        case Tipo::Archivo: return textos.conflicto_archivo + " " + o.ruta;
+        case Tipo::Pieza:
+            return textos.conflicto_pieza + " " + std::to_string(o.numero) + " " + textos.conflicto_de + " " + o.ruta;
+        case Tipo::Bytes: {
+            std::string rango = hexadecimal(o.desde);
+            if (o.hasta - o.desde > 1) rango += "-" + hexadecimal(o.hasta - 1);
+            return textos.conflicto_bytes + " " + rango + " " + textos.conflicto_de + " " + o.ruta;
+        }
+        case Tipo::Fondo: break;
+        }
+        return o.ruta == "fondo_ficha.argb" ? textos.fondo_ficha : textos.fondo_entrenamiento;
+    };
+    // The choques come grouped by the other mod; a group is also cut where
+    // winning turns to losing (a mod listed twice can do both).
+    for (std::size_t i = 0; i < m.choques.size();) {
+        const kv::plan::Choque& primero = m.choques[i];
+        std::size_t fin = i;
+        while (fin < m.choques.size() && m.choques[fin].otro == primero.otro && m.choques[fin].gana == primero.gana)
+            ++fin;
+        lineas.emplace_back((primero.gana ? textos.gana_a : textos.pierde_ante) + " " + nombre(primero.otro) + ":",
+                            primero.gana ? kGanaA : kPierdeAnte);
+        for (std::size_t k = i; k < fin && k - i < kEntradasPorMod; ++k)
+            lineas.emplace_back("- " + entrada(*m.choques[k].objetivo), kEntrada);
+        if (fin - i > kEntradasPorMod) {
+            std::string mas = textos.y_mas;
+            if (const std::size_t p = mas.find("{}"); p != std::string::npos)
+                mas.replace(p, 2, std::to_string(fin - i - kEntradasPorMod));
+            lineas.emplace_back(mas, kEntrada);
+        }
+        i = fin;
+    }
+    return lineas;
+}
+
 void Lanzador::dibujar_detalle(const Mod& m) {
     rellenar(15, 69, 384, 173, kBordePanel);
     rellenar(16, 70, 383, 172, kInteriorPanel);
@@ -151,12 +211,30 @@ void Lanzador::dibujar_detalle(const Mod& m) {
         envuelto_de_ = descripcion;
         envuelto_listo_ = true;
     }
-    const std::vector<std::string>& lineas = envuelto_;
-    desplazamiento_max = std::max(static_cast<int>(lineas.size()) - kLineasVisibles, 0);
+    // Below the description, and scrolled with it, what the mod wins and
+    // loses; wrapped again only when it changes.
+    std::vector<std::pair<std::string, int>> conflictos = lineas_conflictos(m);
+    if (conflictos != conflictos_de_) {
+        conflictos_envueltos_.clear();
+        for (const auto& [texto_linea, clase] : conflictos)
+            for (std::string& l : lineas_descripcion(juego(texto_linea))) conflictos_envueltos_.emplace_back(std::move(l), clase);
+        conflictos_de_ = std::move(conflictos);
+    }
+    const int total = static_cast<int>(envuelto_.size() + conflictos_envueltos_.size());
+    const auto linea_panel = [&](int i) -> std::pair<const std::string&, const Tinta&> {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (k < envuelto_.size()) return {envuelto_[k], kTextoLlano};
+        const auto& [texto_linea, clase] = conflictos_envueltos_[k - envuelto_.size()];
+        return {texto_linea, clase == kGanaA              ? kActivado
+                             : clase == kPierdeAnte       ? kDesactivado
+                             : clase == kTituloConflictos ? kTituloPagina
+                                                          : kTextoLlano};
+    };
+    desplazamiento_max = std::max(total - kLineasVisibles, 0);
     desplazamiento = std::clamp(desplazamiento, 0, desplazamiento_max);
-    for (int i = 0; i < kLineasVisibles && desplazamiento + i < static_cast<int>(lineas.size()); ++i) {
-        const std::string& linea = lineas[static_cast<std::size_t>(desplazamiento + i)];
-        texto(22, 74 + 12 * i, linea, kTextoLlano.arriba, kTextoLlano.abajo, 1, kTextoLlano.borde);
+    for (int i = 0; i < kLineasVisibles && desplazamiento + i < total; ++i) {
+        const auto [linea, tinta] = linea_panel(desplazamiento + i);
+        texto(22, 74 + 12 * i, linea, tinta.arriba, tinta.abajo, 1, tinta.borde);
     }
     if (desplazamiento > 0) texto(372, 73, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
     if (desplazamiento < desplazamiento_max)
@@ -230,6 +308,7 @@ void Lanzador::dibujar() {
 
     // Footer: a key capture's prompt, else a notice while it lasts, else the page's help.
     const std::string* pie = nullptr;
+    std::string ayuda;
     if (capturando) {
         pie = &textos.pulsa_tecla;
     } else if (aviso_frames > 0) {
@@ -238,7 +317,13 @@ void Lanzador::dibujar() {
     } else if (pagina == 5) {
         pie = editando_ip ? &textos.escribe_ip : &textos.ayuda_red;
     } else if (pagina == 1 && !mods.empty()) {
+        // With mods switched on, the load order can be changed too: say so
+        // beside the info hint, or alone when both do not fit.
         pie = &textos.ayuda_mods;
+        if (std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.activo; })) {
+            ayuda = textos.ayuda_mods + "   " + textos.ayuda_orden;
+            pie = ancho_texto(juego(ayuda)) < kAncho - 8 ? &ayuda : &textos.ayuda_orden;
+        }
     } else if (pagina != 0) {
         pie = &textos.cambios_al_jugar;
     }

@@ -39,7 +39,7 @@ int escribir_ip(Lanzador& L, SDL_Scancode codigo) {
 
 }  // namespace
 
-int pulsar_tecla(Lanzador& L, SDL_Scancode codigo) {
+int pulsar_tecla(Lanzador& L, SDL_Scancode codigo, SDL_Keymod modificadores) {
     if (L.capturando) {
         // Every key but Escape becomes the control's key, I and Tab too.
         if (codigo == SDL_SCANCODE_ESCAPE) {
@@ -60,7 +60,10 @@ int pulsar_tecla(Lanzador& L, SDL_Scancode codigo) {
     case SDL_SCANCODE_Z:
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_SPACE:
-    case SDL_SCANCODE_KP_ENTER: return L.tecla(Tecla::Aceptar);
+    case SDL_SCANCODE_KP_ENTER:
+        return L.tecla((modificadores & SDL_KMOD_SHIFT) != 0 ? Tecla::AceptarSinMods : Tecla::Aceptar);
+    case SDL_SCANCODE_PAGEUP: return L.tecla(Tecla::Antes);
+    case SDL_SCANCODE_PAGEDOWN: return L.tecla(Tecla::Despues);
     case SDL_SCANCODE_X:
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_BACKSPACE: return L.tecla(Tecla::Volver);
@@ -79,6 +82,9 @@ int pulsar_boton(Lanzador& L, SDL_GamepadButton boton) {
     switch (boton) {
     case SDL_GAMEPAD_BUTTON_SOUTH:
     case SDL_GAMEPAD_BUTTON_START: return L.tecla(Tecla::Aceptar);
+    case SDL_GAMEPAD_BUTTON_WEST: return L.tecla(Tecla::AceptarSinMods);
+    case SDL_GAMEPAD_BUTTON_LEFT_SHOULDER: return L.tecla(Tecla::Antes);
+    case SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER: return L.tecla(Tecla::Despues);
     case SDL_GAMEPAD_BUTTON_EAST: return L.tecla(Tecla::Volver);
     case SDL_GAMEPAD_BUTTON_NORTH:
     case SDL_GAMEPAD_BUTTON_BACK: return L.tecla(Tecla::Info);

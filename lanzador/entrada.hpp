@@ -9,8 +9,9 @@ namespace lanz {
 
 // A key press: key capture, address typing or navigation, in that order of
 // modes. Returns the action result for the main loop (always 0 while a key is
-// being captured).
-int pulsar_tecla(Lanzador& L, SDL_Scancode codigo);
+// being captured). An accept key with either Shift held starts a game
+// without mods.
+int pulsar_tecla(Lanzador& L, SDL_Scancode codigo, SDL_Keymod modificadores = SDL_KMOD_NONE);
 
 // A gamepad button press; same outcomes as keys.
 int pulsar_boton(Lanzador& L, SDL_GamepadButton boton);

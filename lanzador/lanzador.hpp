@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analisis.hpp"
 #include "mods_cfg.hpp"
 #include "nftr.hpp"
 #include "rom.hpp"
@@ -18,8 +19,21 @@ namespace lanz {
 inline constexpr int kAncho = 400;  // the menu frame, scaled into the window
 inline constexpr int kAlto = 225;
 
-// Abstract menu keys, produced from keyboard and gamepad input.
-enum class Tecla { Arriba = 0, Abajo = 1, Izquierda = 2, Derecha = 3, Aceptar = 4, Volver = 5, Info = 6 };
+// Abstract menu keys, produced from keyboard and gamepad input. `Antes` and
+// `Despues` move the selected active mod in the load order; `AceptarSinMods`
+// accepts as `Aceptar` does, but a game it starts runs without mods.
+enum class Tecla {
+    Arriba = 0,
+    Abajo = 1,
+    Izquierda = 2,
+    Derecha = 3,
+    Aceptar = 4,
+    Volver = 5,
+    Info = 6,
+    Antes = 7,
+    Despues = 8,
+    AceptarSinMods = 9,
+};
 
 // The most each text read from a file keeps: what its field can show. A
 // value of megabytes would otherwise be laid out byte by byte every frame.
@@ -33,6 +47,9 @@ inline constexpr int kNada = 0;
 inline constexpr int kJugar = 1;
 inline constexpr int kJugarRed = 2;
 inline constexpr int kSalir = 3;
+// A session with composition turned off (KV1_SIN_MODS=1); mods.cfg stays as it is.
+inline constexpr int kJugarSinMods = 4;
+inline constexpr int kJugarRedSinMods = 5;
 
 // A row's inner rectangle; its one-pixel border lies just outside it.
 struct Rect {
@@ -51,6 +68,11 @@ struct Mod {
     std::string descripcion;
     bool activo = false;
     kv::NombreMod nombre_carpeta = kv::NombreMod::valido;  // only a valid one can be switched on
+    // Against the other active mods: every target it shares with one, and
+    // whether its version is the one that holds there. Empty when it is off.
+    std::vector<kv::plan::Choque> choques{};
+    bool gana() const;    // wins over another active mod somewhere
+    bool pierde() const;  // loses to another active mod somewhere
 };
 
 class Lanzador {
@@ -92,6 +114,9 @@ public:
     Fuente fuente;  // the game's font; empty (unusable) without one in the ROM
     Textos textos;  // of `idioma`
     std::vector<Mod> mods;
+    // What the active mods change, read from their folders; `choques` of
+    // each mod point into it. Rebuilt by `analizar_mods`, never per frame.
+    kv::plan::Analisis analisis;
 
     // Removes stale temporary files of interrupted saves, then loads font,
     // languages, settings files, controls and mods.
@@ -100,8 +125,16 @@ public:
     void guardar();
     // Rebuilds `mods` from the mods folder and mods.cfg.
     void cargar_mods();
-    // Writes mods.cfg: the active mods in list order.
+    // Writes mods.cfg: the active mods in list order; then analyses them again.
     void guardar_mods();
+    // Who wins where the active mods (in list order, with the interface
+    // language as the text language) change the same thing: fills `analisis`
+    // and every mod's `choques`. Called whenever the list or the active set
+    // changes.
+    void analizar_mods();
+    // Moves the selected active mod one place earlier (-1) or later (+1)
+    // among the active mods, and writes mods.cfg at once. Mods page only.
+    void mover_mod(int dir);
 
     // Ends a key capture: `nombre` (an SDL scancode name) becomes the key of
     // control `tecla_captura` and is saved at once, unless it is empty or
@@ -125,10 +158,18 @@ public:
     // cancel key acts, and the result is always 0.
     int tecla(Tecla t);
     void raton(int x, int y);
-    int clic(int x, int y);
+    // A click with Shift held starts a game without mods, as AceptarSinMods.
+    int clic(int x, int y, bool sin_mods = false);
     int clic_derecho(int x, int y);
     // Scrolls the mod description `lineas` lines, kept within 0 .. desplazamiento_max.
     void desplazar(int lineas);
+
+    // The detail panel's conflict section below the description: what `m`
+    // wins and loses, grouped by the other mod (by display name), one text a
+    // line before wrapping, each with its kind: 2 the section's title, 1 a
+    // group won, -1 a group lost, 0 a blank line or an entry. Nothing for a
+    // mod that is off.
+    std::vector<std::pair<std::string, int>> lineas_conflictos(const Mod& m) const;
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
@@ -158,6 +199,9 @@ private:
     std::string envuelto_de_;
     std::vector<std::string> envuelto_;
     bool envuelto_listo_ = false;
+    // The conflict section below it, as last built and as last wrapped.
+    std::vector<std::pair<std::string, int>> conflictos_de_;
+    std::vector<std::pair<std::string, int>> conflictos_envueltos_;
 };
 
 }  // namespace lanz

@@ -37,6 +37,16 @@ std::string fila(const std::string& etiqueta, const std::string& valor) { return
 // Switch-like settings are ints on disk; they flip to exactly 0 or 1.
 int alternar(int v) { return v == 0 ? 1 : 0; }
 
+// Beside "[x]": "+" when the mod wins over another active mod somewhere,
+// "-" when it loses to one, "+-" for both.
+std::string marca(const Mod& m) {
+    const bool gana = m.gana(), pierde = m.pierde();
+    return gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "";
+}
+
+// A game about to start runs without mods when asked to.
+int sin_mods(int accion) { return accion == kJugar ? kJugarSinMods : accion == kJugarRed ? kJugarRedSinMods : accion; }
+
 // x mod n in 0 .. n-1, also for a negative x.
 int modulo(int x, int n) { return ((x % n) + n) % n; }
 
@@ -59,7 +69,7 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
         return {t.boton_jugar, t.jugar_red, t.boton_mods, t.boton_opciones, t.boton_salir};
     case kMods: {
         std::vector<std::string> filas;
-        for (const Mod& m : mods) filas.push_back((m.activo ? "[x] " : "[ ] ") + m.nombre);
+        for (const Mod& m : mods) filas.push_back((m.activo ? "[x]" : "[ ]") + marca(m) + " " + m.nombre);
         filas.push_back(t.boton_volver);
         return filas;
     }
@@ -291,6 +301,9 @@ int Lanzador::tecla(Tecla t) {
             cambiar(t == Tecla::Derecha ? +1 : -1);
         break;
     case Tecla::Aceptar: return aceptar();
+    case Tecla::AceptarSinMods: return sin_mods(aceptar());
+    case Tecla::Antes:
+    case Tecla::Despues: mover_mod(t == Tecla::Antes ? -1 : +1); break;
     case Tecla::Volver:
         if (pagina == kPrincipal) return kSalir;
         volver();
@@ -317,12 +330,13 @@ void Lanzador::raton(int x, int y) {
     if (const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size())); i >= 0) seleccion = i;
 }
 
-int Lanzador::clic(int x, int y) {
+int Lanzador::clic(int x, int y, bool sin_mods_sesion) {
     if (capturando) return kNada;
     const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size()));
     if (i < 0) return kNada;
     seleccion = i;
-    return aceptar();
+    const int accion = aceptar();
+    return sin_mods_sesion ? sin_mods(accion) : accion;
 }
 
 int Lanzador::clic_derecho(int x, int y) {

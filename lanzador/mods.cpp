@@ -59,6 +59,7 @@ void Lanzador::cargar_mods() {
         const std::size_t ra = rango(a), rb = rango(b);
         return ra != rb ? ra < rb : a.carpeta < b.carpeta;
     });
+    analizar_mods();
 }
 
 void Lanzador::guardar_mods() {
@@ -67,6 +68,38 @@ void Lanzador::guardar_mods() {
         if (m.activo) activos.push_back(m.carpeta);
     kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea));
     avisar_guardado();
+    analizar_mods();
+}
+
+bool Mod::gana() const {
+    return std::any_of(choques.begin(), choques.end(), [](const kv::plan::Choque& c) { return c.gana; });
+}
+
+bool Mod::pierde() const {
+    return std::any_of(choques.begin(), choques.end(), [](const kv::plan::Choque& c) { return !c.gana; });
+}
+
+void Lanzador::analizar_mods() {
+    // Exactly the names guardar_mods writes, in its order: what the library will compose.
+    std::vector<std::string> activos;
+    for (const Mod& m : mods)
+        if (m.activo && m.nombre_carpeta == kv::NombreMod::valido) activos.push_back(m.carpeta);
+    const kv::plan::Plan plan = kv::plan::planificar(dir_mods, activos, idioma);
+    analisis = kv::plan::analizar(plan);
+    for (Mod& m : mods)
+        m.choques = m.activo ? kv::plan::choques_de(analisis, plan, m.carpeta) : std::vector<kv::plan::Choque>{};
+}
+
+void Lanzador::mover_mod(int dir) {
+    const int n = static_cast<int>(mods.size());
+    if (pagina != 1 || seleccion < 0 || seleccion >= n || !mods[static_cast<std::size_t>(seleccion)].activo) return;
+    // Switched-off mods in between have no place in the order: step over them.
+    int otro = seleccion + dir;
+    while (otro >= 0 && otro < n && !mods[static_cast<std::size_t>(otro)].activo) otro += dir;
+    if (otro < 0 || otro >= n) return;
+    std::swap(mods[static_cast<std::size_t>(seleccion)], mods[static_cast<std::size_t>(otro)]);
+    seleccion = otro;
+    guardar_mods();
 }
 
 void Lanzador::poner_activo(std::size_t i, bool activo) {

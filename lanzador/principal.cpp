@@ -30,11 +30,11 @@ struct Ventana {
 
 // Runs one game session with the window out of the way, and makes sure
 // nothing typed or clicked while the game ran reaches the menu.
-void sesion(Ventana& v, const Rutas& rutas, Lanzador& L, bool en_red) {
+void sesion(Ventana& v, const Rutas& rutas, Lanzador& L, bool en_red, bool sin_mods) {
     L.guardar();
     SDL_HideWindow(v.ventana);
     SDL_PumpEvents();
-    jugar(rutas, L, en_red);
+    jugar(rutas, L, en_red, sin_mods);
     SDL_ShowWindow(v.ventana);
     SDL_RaiseWindow(v.ventana);
     SDL_FlushEvents(0, 0xFFFF);
@@ -64,7 +64,7 @@ void coordenadas(SDL_Renderer* render, SDL_Event& e, int& x, int& y) {
 int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
     switch (e.type) {
         case SDL_EVENT_QUIT: sigue = false; return kNada;
-        case SDL_EVENT_KEY_DOWN: return pulsar_tecla(L, e.key.scancode);
+        case SDL_EVENT_KEY_DOWN: return pulsar_tecla(L, e.key.scancode, e.key.mod);
         case SDL_EVENT_MOUSE_MOTION: {
             int x, y;
             coordenadas(v.render, e, x, y);
@@ -74,7 +74,7 @@ int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
         case SDL_EVENT_MOUSE_BUTTON_DOWN: {
             int x, y;
             coordenadas(v.render, e, x, y);
-            if (e.button.button == SDL_BUTTON_LEFT) return L.clic(x, y);
+            if (e.button.button == SDL_BUTTON_LEFT) return L.clic(x, y, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
             if (e.button.button == SDL_BUTTON_RIGHT) return L.clic_derecho(x, y);
             return kNada;
         }
@@ -130,7 +130,9 @@ int principal() {
         while (SDL_PollEvent(&e)) {
             const int accion = despachar(v, L, e, sigue);
             if (accion == kSalir) sigue = false;
-            else if (accion == kJugar || accion == kJugarRed) sesion(v, rutas, L, accion == kJugarRed);
+            else if (accion == kJugar || accion == kJugarRed || accion == kJugarSinMods || accion == kJugarRedSinMods)
+                sesion(v, rutas, L, accion == kJugarRed || accion == kJugarRedSinMods,
+                       accion == kJugarSinMods || accion == kJugarRedSinMods);
         }
         L.dibujar();
         if (v.textura) SDL_UpdateTexture(v.textura, nullptr, L.pixeles.data(), kAncho * 4);

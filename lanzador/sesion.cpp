@@ -58,7 +58,7 @@ std::string delante(const std::vector<std::string>& entradas, const std::string&
 }  // namespace
 
 std::vector<Variable> entorno_de_sesion(const Rutas& r, const Lanzador& L, bool en_red,
-                                        const EntornoInicial& inicial) {
+                                        const EntornoInicial& inicial, bool sin_mods) {
     std::vector<std::string> entradas{r.runner.parent_path().string()};
     if (!r.dlls.empty()) entradas.push_back(r.dlls);
     entradas.push_back(r.base.string());
@@ -74,6 +74,7 @@ std::vector<Variable> entorno_de_sesion(const Rutas& r, const Lanzador& L, bool 
     vars.push_back({"KV1_VSYNC", L.vsync ? "1" : "0"});
     const std::string p = pares(L, en_red);
     vars.push_back({"KV1_WIFI_PEERS", p.empty() ? std::nullopt : std::optional<std::string>(p)});
+    vars.push_back({"KV1_SIN_MODS", sin_mods ? std::optional<std::string>("1") : std::nullopt});
     return vars;
 }
 
@@ -103,11 +104,11 @@ unsigned long buscar_peticion(const fs::path& archivo) {
 
 }  // namespace
 
-void jugar(const Rutas& r, const Lanzador& L, bool en_red) {
+void jugar(const Rutas& r, const Lanzador& L, bool en_red, bool sin_mods) {
     std::error_code ec;
     fs::create_directories(r.datos / "estados", ec);
     const std::string linea = linea_de_ordenes(r, L, en_red);
-    for (const Variable& v : entorno_de_sesion(r, L, en_red, entorno_inicial())) pl::poner_entorno(v.nombre, v.valor);
+    for (const Variable& v : entorno_de_sesion(r, L, en_red, entorno_inicial(), sin_mods)) pl::poner_entorno(v.nombre, v.valor);
 
     // A request left by an earlier run names a process that has nothing to
     // do with this game.

@@ -43,8 +43,10 @@ struct Variable {
     std::string nombre;
     std::optional<std::string> valor;
 };
+// `sin_mods`: KV1_SIN_MODS=1, the library composes nothing this session;
+// otherwise the variable is removed, whatever an earlier session set.
 std::vector<Variable> entorno_de_sesion(const Rutas& rutas, const Lanzador& L, bool en_red,
-                                        const EntornoInicial& inicial);
+                                        const EntornoInicial& inicial, bool sin_mods = false);
 
 // The process id a restart request names; 0 for none (empty, not a number,
 // or too large to be a process id).
@@ -53,6 +55,6 @@ unsigned long leer_pid(std::string_view texto);
 // Runs one session to its end: the runner, then every successor it names
 // that runs the runner's program. What it leaves out (an `extra` with a
 // quote open, a request naming another program) it says in the session log.
-void jugar(const Rutas& rutas, const Lanzador& L, bool en_red);
+void jugar(const Rutas& rutas, const Lanzador& L, bool en_red, bool sin_mods = false);
 
 }  // namespace lanz

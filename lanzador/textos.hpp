@@ -57,6 +57,20 @@ struct Textos {
     std::string falta_ip;
     std::string nombre_no_cabe;     // a mod folder name mods.cfg cannot hold
     std::string nombre_no_carpeta;  // a mod folder name that is not a plain name
+    // The load order: the mods page's footer hint, and the detail page's
+    // section on what a mod wins and loses against the other active mods.
+    std::string ayuda_orden;
+    std::string conflictos;
+    std::string sin_conflictos;
+    std::string gana_a;       // followed by the other mod's name
+    std::string pierde_ante;  // followed by the other mod's name
+    std::string conflicto_archivo;
+    std::string conflicto_pieza;
+    std::string conflicto_bytes;
+    std::string conflicto_de;  // between a piece or a byte range and its file
+    std::string fondo_ficha;
+    std::string fondo_entrenamiento;
+    std::string y_mas;  // "{}" stands for the number of entries left out
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

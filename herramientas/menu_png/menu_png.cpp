@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!activos.empty()) L.analizar_mods();  // the marks and conflicts follow the mods switched on
     L.pagina = pagina;
     L.seleccion = fila;
     L.mod_detalle = mod;

@@ -58,7 +58,7 @@ namespace pl = kv::plataforma;
 constexpr const char* kInforme = "vantor_informe.txt";
 constexpr const char* kPeticion = "reinicio.pid";
 constexpr const char* kVariables[] = {"NDS_FAST_CARD", "KV1_IDIOMAS_DIR", "KV1_MODS_DIR", "KV1_VSYNC",
-                                      "KV1_WIFI_PEERS", "PATH", "LD_LIBRARY_PATH"};
+                                      "KV1_WIFI_PEERS", "KV1_SIN_MODS", "PATH", "LD_LIBRARY_PATH"};
 
 struct Opciones {
     unsigned espera = 0;

@@ -237,6 +237,24 @@ TEST_F(Composicion, SinModsCfgOListaVaciaNoHaceNada) {
     EXPECT_THAT(kv1::g_fuente12, IsEmpty());
 }
 
+TEST_F(Composicion, SinModsNoComponeNadaNiCargaTrucos) {
+    mod("a", "data_qx/logic/en/item.dat", "nuevo");
+    mod("a", "trucos.txt", "[t]\n12000000 00000001\n");
+    activos("a\n");
+    const std::string cfg = t.leer("mods/mods.cfg");
+    for (const char* valor : {"1", "si"}) {
+        prueba::VariableTemporal sin("KV1_SIN_MODS", valor);
+        EXPECT_THAT(componer(),
+                    ElementsAre("[mods] KV1_SIN_MODS=1: partida sin mods; no se compone nada ni se ejecutan trucos"));
+        EXPECT_EQ(prestada.bytes(), juego.bytes);
+        EXPECT_EQ(kv1_mods_trucos_v1(), 0u);
+        EXPECT_THAT(kv1::g_itemdat, IsEmpty());
+    }
+    EXPECT_EQ(t.leer("mods/mods.cfg"), cfg);
+    prueba::VariableTemporal cero("KV1_SIN_MODS", "0");
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 1 archivos aplicados, 1 trucos"));
+}
+
 TEST_F(Composicion, ElUltimoModGanaSinAvisoYElQueFaltaSeOmite) {
     mod("a", "data_qx/logic/en/item.dat", "de a");
     mod("b", "data_qx/logic/en/item.dat", "de b");

@@ -37,6 +37,17 @@ TEST_F(Fotograma, CadaCodigoEnOrdenConRegistroValido) {
     EXPECT_EQ(kv1::g_mem, &mem::host_mem());
 }
 
+TEST_F(Fotograma, SinModsNoEjecutaCodigos) {
+    kv1::g_trucos = {incrementar(0x02000204)};
+    {
+        prueba::VariableTemporal sin("KV1_SIN_MODS", "1");
+        kv1_mods_fotograma_v1(&mem::host_mem());
+    }
+    EXPECT_EQ(leer32(0x02000204), 0u);
+    kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_EQ(leer32(0x02000204), 1u);
+}
+
 TEST_F(Fotograma, RegistroNuloOVersionCeroNoEjecutaNadaYGuardaElAnterior) {
     kv1::g_trucos = {incrementar(0x02000204)};
     HostMem sin_datos = mem::host_mem();

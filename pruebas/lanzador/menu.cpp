@@ -568,4 +568,112 @@ TEST(Teclas, ArribaYAbajoDesplazanLaDescripcion) {
     EXPECT_EQ(L->desplazamiento, 0);
 }
 
+
+// The load order: marks on the mods page, moving mods, and the detail page's
+// conflict section.
+
+// Four mods: "a", "b" and "d" on in that order, "c" off. "a" and "b" replace
+// the same file and patch overlapping bytes; "c" would clash too, but is off.
+std::unique_ptr<Lanzador> con_choques(Instalacion& in, const char* idioma = "en") {
+    in.dir.escribir("mods/a/mod.txt", "nombre=Uno\nnombre_en=One\n");
+    in.dir.escribir("mods/a/data_qx/x.bin", "a");
+    in.dir.escribir("mods/a/parches.txt", "/data_qx/y.bin 10 1 1 1\n");
+    in.dir.escribir("mods/b/data_qx/x.bin", "b");
+    in.dir.escribir("mods/b/parches.txt", "/data_qx/y.bin 12 2\n");
+    in.dir.escribir("mods/c/data_qx/x.bin", "c");
+    in.dir.escribir("mods/d/data_qx/z.bin", "d");
+    in.dir.escribir("mods/mods.cfg", "a\nb\nd\n");
+    in.dir.escribir("datos/idiomas.cfg", std::string("textos=") + idioma + "\n");
+    auto L = in.iniciado();
+    ir(*L, 1, 0);
+    return L;
+}
+
+Filas conflictos(const Lanzador& L, std::size_t i) {
+    Filas r;
+    for (const auto& [texto, clase] : L.lineas_conflictos(L.mods[i])) r.push_back(std::to_string(clase) + " " + texto);
+    return r;
+}
+
+TEST(OrdenDeCarga, MarcasYMovimientos) {
+    Instalacion in;
+    auto L = con_choques(in);
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- One", "[x]+ b", "[x] d", "[ ] c", "Back"}));
+
+    // Page Down moves "a" after "b": written at once, and the marks follow.
+    L->aviso_frames = 0;
+    L->tecla(Tecla::Despues);
+    EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\n");
+    EXPECT_EQ(L->seleccion, 1);
+    EXPECT_EQ(L->aviso_frames, 90);
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+ One", "[x] d", "[ ] c", "Back"}));
+
+    // Moves stop at the ends of the active mods; a mod that is off, or
+    // another page, does not move at all.
+    struct Caso {
+        int pagina, fila;
+        Tecla t;
+    };
+    for (const Caso& c : {Caso{1, 0, Tecla::Antes}, Caso{1, 3, Tecla::Antes}, Caso{1, 4, Tecla::Despues},
+                          Caso{0, 1, Tecla::Despues}, Caso{4, 0, Tecla::Antes}}) {
+        ir(*L, c.pagina, c.fila);
+        L->mod_detalle = 1;
+        L->aviso_frames = 0;
+        L->tecla(c.t);
+        EXPECT_EQ(L->aviso_frames, 0) << c.pagina << " " << c.fila;
+    }
+    // Switching a mod on puts it last among the active ones, and it is
+    // analysed at once: "c" now wins the file.
+    ir(*L, 1, 2);
+    L->tecla(Tecla::Despues);  // d after a
+    ir(*L, 1, 3);
+    L->tecla(Tecla::Derecha);  // c on
+    EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\nc\n");
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+- One", "[x] d", "[x]+ c", "Back"}));
+    // A mod that is off is stepped over: "c" changes places with "a".
+    L->mods[2].activo = false;
+    L->guardar_mods();
+    L->tecla(Tecla::Antes);
+    EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\nc\na\n");
+    EXPECT_EQ(L->seleccion, 1);
+}
+
+TEST(OrdenDeCarga, SeccionDeConflictosEnLosDosIdiomas) {
+    Instalacion in;
+    auto L = con_choques(in);
+    EXPECT_EQ(conflictos(*L, 0), (Filas{"0 ", "2 Against the other active mods:", "-1 Loses to b:",
+                                        "0 - file /data_qx/x.bin", "0 - bytes 0x12 of /data_qx/y.bin"}));
+    EXPECT_EQ(conflictos(*L, 1), (Filas{"0 ", "2 Against the other active mods:", "1 Wins over One:",
+                                        "0 - file /data_qx/x.bin", "0 - bytes 0x12 of /data_qx/y.bin"}));
+    EXPECT_EQ(conflictos(*L, 2),
+              (Filas{"0 ", "2 Against the other active mods:", "0 No conflicts."}));
+    EXPECT_TRUE(conflictos(*L, 3).empty()) << "a mod that is off has no section";
+
+    Instalacion es;
+    L = con_choques(es, "es");
+    EXPECT_EQ(conflictos(*L, 0), (Filas{"0 ", "2 Frente a los otros mods activos:", "-1 Pierde ante b:",
+                                        "0 - archivo /data_qx/x.bin", "0 - bytes 0x12 de /data_qx/y.bin"}));
+    EXPECT_EQ(conflictos(*L, 2),
+              (Filas{"0 ", "2 Frente a los otros mods activos:", "0 Sin conflictos."}));
+}
+
+TEST(OrdenDeCarga, MuchasEntradasSeCuentan) {
+    Instalacion in;
+    std::string parches_a, parches_b;
+    for (int i = 0; i < 10; ++i) {
+        in.dir.escribir("mods/a/pk/eve/" + std::to_string(i + 1) + ".bin", "a");
+        in.dir.escribir("mods/b/pk/eve/" + std::to_string(i + 1) + ".bin", "b");
+    }
+    in.dir.escribir("mods/a/fondo_entrenamiento.argb", std::string(0x30000, 'a'));
+    in.dir.escribir("mods/b/fondo_entrenamiento.argb", std::string(0x30000, 'b'));
+    in.dir.escribir("mods/mods.cfg", "a\nb\n");
+    auto L = in.iniciado();
+    const Filas b = conflictos(*L, 1);
+    ASSERT_EQ(b.size(), 3u + 8u + 1u);
+    EXPECT_EQ(b[2], "1 Wins over a:");
+    EXPECT_EQ(b[3], "0 - piece 1 of /data_qx/script/eve");
+    EXPECT_EQ(b[10], "0 - piece 8 of /data_qx/script/eve");
+    EXPECT_EQ(b[11], "0 ... and 3 more") << "two pieces and the training background";
+}
+
 }  // namespace

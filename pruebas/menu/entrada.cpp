@@ -222,7 +222,10 @@ TEST(Entrada, MandoFueraDeCaptura) {
         {SDL_GAMEPAD_BUTTON_NORTH, 1, 2, 0, 1, 2},   // Back row: no detail page
         {SDL_GAMEPAD_BUTTON_DPAD_UP, 0, 1, 0, 0, 0},
         {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, 3, 1, 0, 3, 1},  // controls: no values to change
-        {SDL_GAMEPAD_BUTTON_WEST, 0, 0, 0, 0, 0},
+        {SDL_GAMEPAD_BUTTON_WEST, 0, 0, 4, 0, 0},   // play without mods
+        {SDL_GAMEPAD_BUTTON_WEST, 0, 3, 0, 2, 0},   // elsewhere it accepts
+        {SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, 0, 1, 0, 0, 1},  // the load order is the mods page's
+        {SDL_GAMEPAD_BUTTON_MISC1, 0, 1, 0, 0, 1},
         {SDL_GAMEPAD_BUTTON_DPAD_DOWN, 5, 1, 0, 5, 2},  // typing does not hold the gamepad
     };
     for (const Caso& c : casos) {
@@ -338,6 +341,58 @@ TEST(Entrada, RuedaSujetaAlosExtremos) {
     m.L->desplazamiento = 0;
     lanz::girar_rueda(*m.L, -1.0f);
     EXPECT_EQ(m.L->desplazamiento, 0);
+    EXPECT_EQ(m.L->seleccion, 0);
+}
+
+// Shift with an accept key (either Shift, any accept key) or with a click
+// turns a game about to start into one without mods; elsewhere it accepts as
+// usual.
+TEST(Entrada, JugarSinModsConMayusculas) {
+    struct Caso {
+        SDL_Scancode tecla;
+        SDL_Keymod mod;
+        int pagina, seleccion;
+        const char* ip;
+        int resultado, pagina_despues;
+    };
+    const Caso casos[] = {
+        {SDL_SCANCODE_RETURN, SDL_KMOD_LSHIFT, 0, 0, "", 4, 0},
+        {SDL_SCANCODE_KP_ENTER, SDL_KMOD_RSHIFT, 0, 0, "", 4, 0},
+        {SDL_SCANCODE_Z, SDL_KMOD_LSHIFT | SDL_KMOD_CAPS, 0, 0, "", 4, 0},
+        {SDL_SCANCODE_RETURN, SDL_KMOD_LCTRL, 0, 0, "", 1, 0},
+        {SDL_SCANCODE_SPACE, SDL_KMOD_LSHIFT, 5, 3, "10.0.0.2", 5, 5},
+        {SDL_SCANCODE_SPACE, SDL_KMOD_LSHIFT, 5, 3, "", 0, 5},  // no address: the notice, no game
+        {SDL_SCANCODE_RETURN, SDL_KMOD_LSHIFT, 0, 3, "", 0, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tecla) + " on page " + std::to_string(c.pagina));
+        Menu m;
+        m.ir(c.pagina, c.seleccion);
+        m.L->red_ip = c.ip;
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, c.tecla, c.mod), c.resultado);
+        EXPECT_EQ(m.L->pagina, c.pagina_despues);
+    }
+    Menu m;
+    const lanz::Rect jugar = lanz::rectangulo_fila(0, 0, 5);
+    EXPECT_EQ(m.L->clic(jugar.x + 1, jugar.y + 1, true), lanz::kJugarSinMods);
+    EXPECT_EQ(m.L->clic(jugar.x + 1, jugar.y + 1), lanz::kJugar);
+    EXPECT_FALSE(fs::exists(m.in.dir / "mods" / "mods.cfg")) << "mods.cfg is left alone";
+}
+
+// Page Up and Page Down, and the gamepad's shoulders, move the selected
+// active mod in the load order.
+TEST(Entrada, OrdenConAvPagYHombros) {
+    Menu m;
+    m.in.dir.escribir("mods/mods.cfg", "a\nb\n");
+    m.L->cargar_mods();
+    m.ir(1, 0);
+    lanz::pulsar_tecla(*m.L, SDL_SCANCODE_PAGEDOWN);
+    EXPECT_EQ(m.L->mods[1].carpeta, "a");
+    lanz::pulsar_boton(*m.L, SDL_GAMEPAD_BUTTON_LEFT_SHOULDER);
+    EXPECT_EQ(m.L->mods[0].carpeta, "a");
+    lanz::pulsar_boton(*m.L, SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER);
+    lanz::pulsar_tecla(*m.L, SDL_SCANCODE_PAGEUP);
+    EXPECT_EQ(m.in.dir.leer_texto("mods/mods.cfg"), "# Un mod activo por linea, en orden (el ultimo gana)\na\nb\n");
     EXPECT_EQ(m.L->seleccion, 0);
 }
 

@@ -83,6 +83,7 @@ TEST(EntornoDeSesion, Tabla) {
         std::string inicial;
         std::optional<std::string> pares;
         std::string busqueda;
+        bool sin_mods = false;
     };
     const std::string propias = "/opt/kelvaro/bin" + sep + "/opt/kelvaro/";
     const Caso casos[] = {
@@ -93,6 +94,8 @@ TEST(EntornoDeSesion, Tabla) {
          std::nullopt, "/opt/kelvaro/bin" + sep + "libs/x64" + sep + "/opt/kelvaro/" + sep + "/usr/bin"},
         // No empty entry (on POSIX, the working folder) when nothing was set.
         {"sin PATH", false, 0, false, "", "", std::nullopt, propias},
+        {"sin mods", false, 0, false, "", "/usr/bin", std::nullopt, propias + sep + "/usr/bin", true},
+        {"en red sin mods", true, 1, false, "", "/usr/bin", "192.168.1.20:7030", propias + sep + "/usr/bin", true},
     };
     for (const Caso& c : casos) {
         lanz::Rutas r = rutas_de_prueba();
@@ -102,15 +105,15 @@ TEST(EntornoDeSesion, Tabla) {
         L.red_puerto = 7030;
         L.red_ip = "192.168.1.20";
         L.vsync = c.vsync;
-        const auto vars = lanz::entorno_de_sesion(r, L, c.en_red, {c.inicial, c.inicial});
+        const auto vars = lanz::entorno_de_sesion(r, L, c.en_red, {c.inicial, c.inicial}, c.sin_mods);
         std::vector<std::string> nombres;
         for (const auto& v : vars) nombres.push_back(v.nombre);
 #ifdef _WIN32
         const std::vector<std::string> orden{"PATH", "NDS_FAST_CARD", "KV1_IDIOMAS_DIR", "KV1_MODS_DIR",
-                                             "KV1_VSYNC", "KV1_WIFI_PEERS"};
+                                             "KV1_VSYNC", "KV1_WIFI_PEERS", "KV1_SIN_MODS"};
 #else
         const std::vector<std::string> orden{"PATH", "LD_LIBRARY_PATH", "NDS_FAST_CARD", "KV1_IDIOMAS_DIR",
-                                             "KV1_MODS_DIR", "KV1_VSYNC", "KV1_WIFI_PEERS"};
+                                             "KV1_MODS_DIR", "KV1_VSYNC", "KV1_WIFI_PEERS", "KV1_SIN_MODS"};
         EXPECT_EQ(valor(vars, "LD_LIBRARY_PATH"), c.busqueda) << c.nombre;
 #endif
         EXPECT_EQ(nombres, orden) << c.nombre;
@@ -120,6 +123,9 @@ TEST(EntornoDeSesion, Tabla) {
         EXPECT_EQ(valor(vars, "KV1_MODS_DIR"), "/opt/kelvaro/mods") << c.nombre;
         EXPECT_EQ(valor(vars, "KV1_VSYNC"), c.vsync ? "1" : "0") << c.nombre;
         EXPECT_EQ(valor(vars, "KV1_WIFI_PEERS"), c.pares) << c.nombre;
+        // Removed when not asked for: an earlier session's value must not stay.
+        EXPECT_EQ(valor(vars, "KV1_SIN_MODS"), c.sin_mods ? std::optional<std::string>("1") : std::nullopt)
+            << c.nombre;
     }
 }
 
