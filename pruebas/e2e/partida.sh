@@ -69,8 +69,9 @@ for linea in \
   "[mods] 'marcador_grande': 1 archivos aplicados" \
   "[mods] 'entrenador_secreto': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)" \
   "[mods] 'entrenador_secreto': 3 archivos aplicados" \
+  "[mods] 'uniformes_retro': 1 archivos aplicados" \
   "[mods] 'dinero_infinito': 0 archivos aplicados, 2 trucos" \
-  "[mods] /data_qx/logic/en/item.dat: 3 cambios de bytes aplicados" \
+  "[mods] /data_qx/logic/en/item.dat: 4 cambios de bytes aplicados" \
   "[mods] paquete /data_qx/script/act: 1 piezas de mods combinadas" \
   "[mods] paquete /data_qx/script/en/evet: 1 piezas de mods combinadas" \
   "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas"; do
@@ -82,8 +83,8 @@ done
 "$imagen_nds" extraer "$compuesta" /data_qx/logic/en/marcador.STR "$trabajo/marcador.STR"
 grep -qxF "Scoreboard: big digits" "$trabajo/marcador.STR" || falla "the English scoreboard text is not in the image"
 "$imagen_nds" extraer "$compuesta" /data_qx/pic2d/kit/uniformes.bin "$trabajo/uniformes.bin"
-cmp -s "$trabajo/uniformes.bin" "$INST/mods/uniformes_clasicos/data_qx/pic2d/kit/uniformes.bin" ||
-  falla "the classic kits are not in the image"
+cmp -s "$trabajo/uniformes.bin" "$INST/mods/uniformes_retro/data_qx/pic2d/kit/uniformes.bin" ||
+  falla "the retro kits (after the classic ones in mods.cfg) are not in the image"
 
 kill -TERM "$lanzador_pid"
 esperar_fin
