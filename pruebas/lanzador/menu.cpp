@@ -676,4 +676,16 @@ TEST(OrdenDeCarga, MuchasEntradasSeCuentan) {
     EXPECT_EQ(b[11], "0 ... and 3 more") << "two pieces and the training background";
 }
 
+// The analysis reads the mod folders when the list is reloaded or changed,
+// never while drawing: a folder changed on disk shows at the next reload.
+TEST(OrdenDeCarga, SoloAlRecargarOCambiarNuncaAlDibujar) {
+    Instalacion in;
+    auto L = con_choques(in);
+    in.dir.escribir("mods/d/data_qx/x.bin", "d");
+    for (int i = 0; i < 3; ++i) L->dibujar();
+    EXPECT_EQ(L->opciones_actuales()[2], "[x] d");
+    L->cargar_mods();
+    EXPECT_EQ(L->opciones_actuales()[2], "[x]+ d");
+}
+
 }  // namespace
