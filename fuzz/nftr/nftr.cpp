@@ -42,10 +42,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         d.mapas = {mapa_directo('A', 'C', 0), mapa_tabla('a', {0, 0xFFFF, 2}), mapa_pares({{0xB2, 1}})};
         semillas.push_back(construir_nftr(d));
     }
-    // Map blocks that each map every code again: read up to one entry per code.
+    // Map blocks that map the same codes again and again, past the 65536
+    // entries all blocks together may give (over few codes, so that a run
+    // stays quick).
     DescNftr muchos;
     muchos.glifos = {GlifoNftr{std::vector<std::uint8_t>(96, 1), 0, 8, 8}};
-    muchos.mapas.assign(200, mapa_directo(0, 0xFFFF, 0));
+    muchos.mapas.assign(300, mapa_directo(0, 0xFF, 0));
     muchos.mapas.push_back(mapa_pares({{'A', 0}}));
     semillas.push_back(construir_nftr(muchos));
     fuzz::sembrar(*argc, *argv, semillas);
