@@ -3,10 +3,12 @@
 #include <exception>
 
 #include "componer.hpp"
+#include "ent/control.hpp"
 #include "estado.hpp"
 #include "fotograma.hpp"
 #include "lista_mods.hpp"
 #include "paquetes.hpp"
+#include "plataforma.hpp"
 
 using namespace kv1;
 
@@ -48,6 +50,48 @@ KV1_MODS_API void kv1_mods_guardar_v1(const char (*nombres)[KV1_MODS_NOMBRE], co
     } catch (const std::exception&) {
     }
 }
+
+KV1_MODS_API int kv1_mods_overlay_disponible_v1(void) {
+    try {
+        return ent::disponible() ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+KV1_MODS_API int kv1_mods_overlay_activo_v1(void) { return ent::abierto ? 1 : 0; }
+
+KV1_MODS_API void kv1_mods_overlay_alternar_v1(void) {
+    try {
+        ent::alternar();
+    } catch (const std::exception&) {
+    }
+}
+
+KV1_MODS_API void kv1_mods_overlay_teclas_v1(uint32_t teclas) {
+    try {
+        ent::teclas(teclas);
+    } catch (const std::exception&) {
+    }
+}
+
+KV1_MODS_API void kv1_mods_overlay_toque_v1(int x, int y, int pulsado) {
+    try {
+        ent::toque(x, y, pulsado != 0);
+    } catch (const std::exception&) {
+    }
+}
+
+KV1_MODS_API int kv1_mods_overlay_dibujar_v1(const uint32_t* arriba, int peticion, int, int,
+                                             const uint32_t** salida_arriba, const uint32_t** salida_abajo) {
+    try {
+        return ent::dibujar(arriba, peticion, salida_arriba, salida_abajo) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+KV1_MODS_API void kv1_mods_overlay_ctrl_v1(int pulsado) { kv::plataforma::ctrl_del_runner(pulsado != 0); }
 
 KV1_MODS_API int kv1_pk_combinar(const uint8_t* cabecera, std::size_t largo_cabecera, const uint8_t* cuerpo,
                                  std::size_t largo_cuerpo, const std::map<uint32_t, std::vector<uint8_t>>& piezas,

@@ -132,12 +132,103 @@ KV1_MODS_API int kv1_mods_lista_v1(char (*nombres)[KV1_MODS_NOMBRE], int* activo
    mods switched on are appended; everything else keeps its place. */
 KV1_MODS_API void kv1_mods_guardar_v1(const char (*nombres)[KV1_MODS_NOMBRE], const int* activos, int n);
 
+/* ---- The training overlay ------------------------------------------------
+ *
+ * The overlay is the library's own training screen and player card, drawn
+ * over the game's two screens. The game's training character opens it (the
+ * frame call sees the character's signal); the runner may offer a key of its
+ * own as well. While it is open the runner shows the overlay's screens and
+ * hands the overlay the player's keys and touches instead of the game.
+ *
+ * Every frame, after kv1_mods_fotograma_v1, a runner calls
+ *   kv1_mods_overlay_teclas_v1   with the DS keys,
+ *   kv1_mods_overlay_toque_v1    with the touch screen,
+ *   kv1_mods_overlay_dibujar_v1  to get the screens to show while it is open.
+ * Keys and touch are reported every frame, also while the overlay is closed:
+ * a key or touch already held when it opens is not taken as a new press.
+ * Opening, drawing and every action need the training background of a mod
+ * and a HostMem seen by kv1_mods_fotograma_v1; without them the overlay
+ * stays closed.
+ */
+
+/* DS key mask bits (set = pressed), as the DS reports its keys. Other bits
+   are ignored. */
+#define KV1_TECLA_A 0x001u
+#define KV1_TECLA_B 0x002u
+#define KV1_TECLA_DERECHA 0x010u
+#define KV1_TECLA_IZQUIERDA 0x020u
+#define KV1_TECLA_ARRIBA 0x040u
+#define KV1_TECLA_ABAJO 0x080u
+#define KV1_TECLA_R 0x100u
+#define KV1_TECLA_L 0x200u
+/* A mask meaning "no valid key state this frame": nothing is pressed by it
+   and the keys held so far count as released. */
+#define KV1_TECLAS_NINGUNA 0xFFFFu
+
+/* Size of both overlay screens: 0xAARRGGBB pixels, row-major from the
+   top-left corner. */
+#define KV1_PANTALLA_ANCHO 256
+#define KV1_PANTALLA_ALTO 192
+
+/* The request value of kv1_mods_overlay_dibujar_v1 that asks for the player
+   card on the top screen. */
+#define KV1_OVERLAY_CON_FICHA 256
+
+/* 1 when the runner should offer its own key to open and close the overlay:
+   the environment variable KV1_TECLA_T began with "1" at the first call and
+   a mod gave the training background. Otherwise 0. */
+KV1_MODS_API int kv1_mods_overlay_disponible_v1(void);
+
+/* 1 while the overlay is open, else 0. */
+KV1_MODS_API int kv1_mods_overlay_activo_v1(void);
+
+/* Opens the overlay when it is closed, closes it when open. Does nothing
+   without the training background or before a valid HostMem was seen. */
+KV1_MODS_API void kv1_mods_overlay_alternar_v1(void);
+
+/* The DS keys of this frame (KV1_TECLA_* bits in the low 16 bits, or
+   KV1_TECLAS_NINGUNA). Call it every frame. A key acts on the frame it goes
+   down; held arrows repeat. */
+KV1_MODS_API void kv1_mods_overlay_teclas_v1(uint32_t teclas);
+
+/* The touch screen of this frame, in bottom-screen pixels; `pulsado`
+   nonzero while it is pressed. Call it every frame. A touch acts on the
+   frame it begins; a touch held on an arrow repeats. */
+KV1_MODS_API void kv1_mods_overlay_toque_v1(int x, int y, int pulsado);
+
+/* Draws the overlay while it is open. `arriba` is the runner's own top
+   screen; `peticion` is KV1_OVERLAY_CON_FICHA to ask for the player card
+   there (drawn only when a mod gave the card background); `reservado1` and
+   `reservado2` are not read. Returns 1 with the top screen to show in
+   *salida_arriba (the card, or `arriba` itself) and the bottom screen in
+   *salida_abajo; the buffers stay valid until the next call. Returns 0,
+   touching neither output, when the overlay is closed, the training
+   background is absent or no HostMem was seen. Also runs the overlay's
+   per-frame work (held keys repeating, the notice counting down), so a
+   runner calls it once per frame. */
+KV1_MODS_API int kv1_mods_overlay_dibujar_v1(const uint32_t* arriba, int peticion, int reservado1, int reservado2,
+                                             const uint32_t** salida_arriba, const uint32_t** salida_abajo);
+
+/* The Ctrl key for a runner without Windows key state: nonzero = Ctrl held
+   from now on, 0 = released. While it is held, an arrow assigns or takes
+   back as many points as possible at once. On Windows the library also
+   reads the keyboard itself (Ctrl counts as held when either says so);
+   elsewhere this call is the only way to report it. */
+KV1_MODS_API void kv1_mods_overlay_ctrl_v1(int pulsado);
+
 /* Types for binding the exports by name (dlsym / GetProcAddress). */
 typedef int (*kv1_mods_componer_v1_t)(const HostRom*);
 typedef void (*kv1_mods_fotograma_v1_t)(const HostMem*);
 typedef uint32_t (*kv1_mods_trucos_v1_t)(void);
 typedef int (*kv1_mods_lista_v1_t)(char (*)[KV1_MODS_NOMBRE], int*, int);
 typedef void (*kv1_mods_guardar_v1_t)(const char (*)[KV1_MODS_NOMBRE], const int*, int);
+typedef int (*kv1_mods_overlay_disponible_v1_t)(void);
+typedef int (*kv1_mods_overlay_activo_v1_t)(void);
+typedef void (*kv1_mods_overlay_alternar_v1_t)(void);
+typedef void (*kv1_mods_overlay_teclas_v1_t)(uint32_t);
+typedef void (*kv1_mods_overlay_toque_v1_t)(int, int, int);
+typedef int (*kv1_mods_overlay_dibujar_v1_t)(const uint32_t*, int, int, int, const uint32_t**, const uint32_t**);
+typedef void (*kv1_mods_overlay_ctrl_v1_t)(int);
 
 #ifdef __cplusplus
 }  /* extern "C" */
@@ -174,6 +265,13 @@ typedef int (*kv1_pk_combinar_t)(const uint8_t*, std::size_t, const uint8_t*, st
     X(kv1_mods_trucos_v1, kv1_mods_trucos_v1_t)     \
     X(kv1_mods_lista_v1, kv1_mods_lista_v1_t)       \
     X(kv1_mods_guardar_v1, kv1_mods_guardar_v1_t)   \
+    X(kv1_mods_overlay_disponible_v1, kv1_mods_overlay_disponible_v1_t) \
+    X(kv1_mods_overlay_activo_v1, kv1_mods_overlay_activo_v1_t) \
+    X(kv1_mods_overlay_alternar_v1, kv1_mods_overlay_alternar_v1_t) \
+    X(kv1_mods_overlay_teclas_v1, kv1_mods_overlay_teclas_v1_t) \
+    X(kv1_mods_overlay_toque_v1, kv1_mods_overlay_toque_v1_t) \
+    X(kv1_mods_overlay_dibujar_v1, kv1_mods_overlay_dibujar_v1_t) \
+    X(kv1_mods_overlay_ctrl_v1, kv1_mods_overlay_ctrl_v1_t) \
     X(kv1_pk_combinar, kv1_pk_combinar_t)
 #endif
 

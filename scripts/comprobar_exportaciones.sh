@@ -12,6 +12,13 @@ esperadas="kv1_mods_componer_v1
 kv1_mods_fotograma_v1
 kv1_mods_guardar_v1
 kv1_mods_lista_v1
+kv1_mods_overlay_activo_v1
+kv1_mods_overlay_alternar_v1
+kv1_mods_overlay_ctrl_v1
+kv1_mods_overlay_dibujar_v1
+kv1_mods_overlay_disponible_v1
+kv1_mods_overlay_teclas_v1
+kv1_mods_overlay_toque_v1
 kv1_mods_trucos_v1
 kv1_pk_combinar"
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <iterator>
 
+#include "constructor_tablas.hpp"
 #include "estado.hpp"
+#include "ent/control.hpp"
 #include "ent/pantalla.hpp"
 #include "ent/datos.hpp"
 #include "ent/reglas.hpp"
@@ -20,11 +22,23 @@ inline void reiniciar_overlay() {
     ent::reiniciar_texto();
     ent::reiniciar_datos();
     ent::reiniciar_reglas();
+    ent::reiniciar_control();
     kv1::g_mem = nullptr;
     for (kv::Bytes* b : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
                          &kv1::g_lvup, &kv1::g_cmdstr, &kv1::g_fuente12})
         b->clear();
     kv1::g_fondo_abajo.clear();
+}
+
+// The game tables of `t` where the composition leaves them in the library.
+inline void poner_tablas(const kv::constructor::TablasJuego& t) {
+    kv1::g_unitno = t.unitno;
+    kv1::g_unitstat = t.unitstat;
+    kv1::g_curvas = t.curvas;
+    kv1::g_itemdat = t.objetos;
+    kv1::g_cmddat = t.tecnicas;
+    kv1::g_cmdstr = t.nombres_tecnicas;
+    kv1::g_lvup = t.niveles;
 }
 
 inline std::uint32_t px(int x, int y) { return ent::buf[y * ent::kAncho + x]; }

@@ -312,13 +312,7 @@ TEST_F(Reglas, UnPuntoAceptadoVuelveAMostrarElAviso) {
 // The demo's tables and roster belong together: every listed player has a
 // unit record, names for his items and techniques, and can be trained.
 TEST_F(Reglas, LaPlantillaDemoSeEntrenaConLasTablasDemo) {
-    const TablasJuego t = tablas_demo();
-    kv1::g_unitno = t.unitno;
-    kv1::g_unitstat = t.unitstat;
-    kv1::g_curvas = t.curvas;
-    kv1::g_itemdat = t.objetos;
-    kv1::g_cmddat = t.tecnicas;
-    kv1::g_cmdstr = t.nombres_tecnicas;
+    prueba::poner_tablas(tablas_demo());
     plantilla_demo(kv::memoria_ds::principal());
     ent::cargar_lista();
     ASSERT_GE(ent::lista.size(), 4u);

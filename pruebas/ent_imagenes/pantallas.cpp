@@ -38,13 +38,7 @@ protected:
         kv::memoria_ds::borrar();
         kv::constructor::plantilla_demo(kv::memoria_ds::principal());
         kv1::g_mem = &kv::memoria_ds::host_mem();
-        const auto t = kv::constructor::tablas_demo();
-        kv1::g_unitno = t.unitno;
-        kv1::g_unitstat = t.unitstat;
-        kv1::g_curvas = t.curvas;
-        kv1::g_itemdat = t.objetos;
-        kv1::g_cmddat = t.tecnicas;
-        kv1::g_cmdstr = t.nombres_tecnicas;
+        prueba::poner_tablas(kv::constructor::tablas_demo());
         kv1::g_fondo_abajo.assign(ent::kAncho * ent::kAlto, kFondo);
         ent::cargar_lista();
         ent::jug = ent::lista[0];

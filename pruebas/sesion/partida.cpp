@@ -297,7 +297,10 @@ TEST_F(Partida, ElRunnerCargaKv1ModsPorNombreDesdeSuCarpeta) {
          "[mods] cargador presente; sin " + r.mods.string() + "/mods.cfg, no hay mods activos"},
         {KV_KV1_MODS_INCOMPLETA,
          {"kv1_mods " + nombre, "falta kv1_mods_fotograma_v1", "falta kv1_mods_trucos_v1",
-          "falta kv1_mods_lista_v1", "falta kv1_mods_guardar_v1", "falta kv1_pk_combinar"},
+          "falta kv1_mods_lista_v1", "falta kv1_mods_guardar_v1", "falta kv1_mods_overlay_disponible_v1",
+          "falta kv1_mods_overlay_activo_v1", "falta kv1_mods_overlay_alternar_v1", "falta kv1_mods_overlay_teclas_v1",
+          "falta kv1_mods_overlay_toque_v1", "falta kv1_mods_overlay_dibujar_v1", "falta kv1_mods_overlay_ctrl_v1",
+          "falta kv1_pk_combinar"},
          "vantor: " + nombre + " no tiene todas sus exportaciones; sin mods"},
     };
     kv::constructor::ArchivoNds fuente{"/data_qx/font/FONT12T.NFTR", {1, 2, 3}};
