@@ -16,6 +16,13 @@
 // (--rom is also read):
 //   --volcar-rom RUTA       write the composed image to RUTA
 //   --vantor-espera MS      stay MS milliseconds before ending
+//   --vantor-jugable        play: a window with the DS's two screens, 60 frames
+//                           a second against the simulated DS memory (a demo
+//                           roster), the frame and overlay exports driven like
+//                           the real runner does, the keys of controles.cfg, the
+//                           mouse as the touch screen, T toggling the overlay,
+//                           Escape or closing the window ending the game; the
+//                           memory is then written to "memoria_ds.bin"
 //   --vantor-reinicios N    restart N times in a chain (each successor gets N-1)
 //   --vantor-aviso MODO     how a successor is announced in reinicio.pid:
 //                             antes      written before this process ends (default)
@@ -48,7 +55,11 @@
 
 #include "archivo.hpp"
 #include "kv1_mods.h"
+#include "mods.hpp"
 #include "plataforma.hpp"
+#ifdef KV_VANTOR_JUGABLE
+#include "jugable.hpp"
+#endif
 
 namespace {
 
@@ -62,6 +73,7 @@ constexpr const char* kVariables[] = {"NDS_FAST_CARD", "KV1_IDIOMAS_DIR", "KV1_M
 
 struct Opciones {
     unsigned espera = 0;
+    bool jugable = false;
     int reinicios = 0;
     std::string aviso = "antes";
     unsigned long padre = 0;
@@ -78,6 +90,7 @@ Opciones leer_opciones(int argc, char** argv) {
         const std::string_view a = argv[i];
         const bool con_valor = i + 1 < argc;
         if (a == "--vantor-espera" && con_valor) o.espera = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--vantor-jugable") o.jugable = true;
         else if (a == "--vantor-reinicios" && con_valor) o.reinicios = std::atoi(argv[++i]);
         else if (a == "--vantor-aviso" && con_valor) o.aviso = argv[++i];
         else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(argv[++i], nullptr, 10);
@@ -157,13 +170,6 @@ void reiniciar(const Opciones& o, const char* programa) {
     }
     // With "tras" the successor announces itself once we are gone.
 }
-
-// The library as the runner holds it: every export bound by name.
-#define KV_CAMPO(nombre, tipo) tipo nombre = nullptr;
-struct Mods {
-    KV1_MODS_EXPORTACIONES(KV_CAMPO)
-};
-#undef KV_CAMPO
 
 template <typename F>
 bool enlazar(void* biblioteca, const char* nombre, F& destino, std::string& faltan) {
@@ -251,12 +257,19 @@ int main(int argc, char** argv) {
         anunciar(pl::id_propio());
     }
 
-    if (const auto mods = cargar_mods()) componer(*mods, o);
+    const auto mods = cargar_mods();
+    if (mods) componer(*mods, o);
     std::fflush(stdout);
 
     // The emulation proper (booting the image, the frame loop) would run
     // here.
-    pl::dormir_ms(o.espera);
+    bool jugado = false;
+#ifdef KV_VANTOR_JUGABLE
+    if (o.jugable) jugado = vantor::jugar(mods ? &*mods : nullptr);
+#else
+    if (o.jugable) std::printf("vantor: construido sin ventana; no se puede jugar\n");
+#endif
+    if (!jugado) pl::dormir_ms(o.espera);
 
     if (o.reinicios > 0) reiniciar(o, argv[0]);
     if (o.nombrar != 0) anunciar(o.nombrar);

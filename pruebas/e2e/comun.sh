@@ -32,7 +32,7 @@ copiar_instalacion() {
 iniciar_x() {
   local fd_listo
   exec {fd_listo}<> <(:)
-  Xvfb -displayfd "$fd_listo" -screen 0 1280x800x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
+  Xvfb -noreset -displayfd "$fd_listo" -screen 0 1280x800x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local numero
   read -r -t 20 numero <&"$fd_listo" || falla "Xvfb did not start: $(cat "$trabajo/xvfb.log")"
@@ -57,6 +57,30 @@ esperar_ventana() {
     sleep 0.1
   done
   falla "no launcher window after 10 s"
+}
+
+# Prints the id of the launcher's window while it is on screen.
+ventana_visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
+
+# Chooses Play in the launcher's window $1 and waits for the window to hide.
+# Row 0 of the main page is Play (frame y 84 to 101). The pointer selects the
+# row under it, and Xvfb starts it in the middle of the screen, over another
+# row: put it on Play. A window that has only just appeared may not take
+# focus or a key yet: try again while it stays on screen.
+pulsar_jugar() {
+  xdotool mousemove --window "$1" 600 276
+  for _ in 1 2 3; do
+    for _ in $(seq 1 20); do
+      xdotool windowfocus --sync "$1" 2>/dev/null && break
+      sleep 0.1
+    done
+    xdotool key Return
+    for _ in $(seq 1 40); do
+      [ -z "$(ventana_visible)" ] && return 0
+      sleep 0.05
+    done
+  done
+  falla "the window did not hide"
 }
 
 # Waits for the launcher to end and sets ESTADO to its exit status. (Not to

@@ -16,34 +16,15 @@ printf 'extra = --vantor-espera 2000 --volcar-rom "%s"\n' "$compuesta" >>"$INST/
 informe="$INST/datos/vantor_informe.txt"
 log="$INST/datos/ultima_sesion.log"
 
-visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
-
 iniciar_x
 iniciar_lanzador
-ventana=$(esperar_ventana)
-# Row 0 of the main page is Play (frame y 84 to 101). The pointer selects the
-# row under it, and Xvfb starts it in the middle of the screen, over another
-# row: put it on Play. A window that has only just appeared may not take
-# focus or a key yet: try again while it stays on screen.
-xdotool mousemove --window "$ventana" 600 276
-for _ in 1 2 3; do
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-    sleep 0.1
-  done
-  xdotool key Return
-  for _ in $(seq 1 40); do
-    [ -z "$(visible)" ] && break 2
-    sleep 0.05
-  done
-done
-[ -z "$(visible)" ] || falla "the window did not hide"
+pulsar_jugar "$(esperar_ventana)"
 for _ in $(seq 1 100); do
   [ -s "$informe" ] && break
   sleep 0.05
 done
 [ -s "$informe" ] || falla "the runner did not start: $(cat "$trabajo/lanzador.log")"
-[ -z "$(visible)" ] || falla "the window came back while the runner ran"
+[ -z "$(ventana_visible)" ] || falla "the window came back while the runner ran"
 
 esperar_ventana >/dev/null
 grep -q '^fin ' "$informe" || falla "the window came back before the runner ended"

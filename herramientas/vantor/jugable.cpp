@@ -1,0 +1,230 @@
+#include "jugable.hpp"
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cfg.hpp"
+#include "constructor_plantilla.hpp"
+#include "controles.hpp"
+#include "memoria_ds.hpp"
+#include "plataforma.hpp"
+
+namespace vantor {
+
+namespace {
+
+namespace pl = kv::plataforma;
+
+constexpr int kAncho = KV1_PANTALLA_ANCHO;
+constexpr int kAlto = KV1_PANTALLA_ALTO;
+constexpr int kEscala = 2;
+constexpr std::uint64_t kPeriodoNs = 1'000'000'000ull / 60;
+constexpr const char* kMemoria = "memoria_ds.bin";
+constexpr SDL_Scancode kTeclaOverlay = SDL_SCANCODE_T;
+
+using Pantalla = std::array<std::uint32_t, kAncho * kAlto>;
+
+// The game's screens, which this stand-in does not emulate: a pitch above,
+// a plain panel below.
+void pintar_campo(Pantalla& p) {
+    for (int y = 0; y < kAlto; ++y)
+        for (int x = 0; x < kAncho; ++x) {
+            const bool franja = (x / 32) % 2 == 0;
+            const bool linea = x == 8 || x == kAncho - 9 || y == 8 || y == kAlto - 9 || x == kAncho / 2;
+            const int dx = x - kAncho / 2, dy = y - kAlto / 2;
+            const int r2 = dx * dx + dy * dy;
+            const bool circulo = r2 >= 29 * 29 && r2 <= 30 * 30;
+            const bool dentro = x >= 8 && x <= kAncho - 9 && y >= 8 && y <= kAlto - 9;
+            p[static_cast<std::size_t>(y * kAncho + x)] = dentro && (linea || circulo) ? 0xFFE8F0E8u
+                                                          : franja                    ? 0xFF2E7D32u
+                                                                                      : 0xFF388E3Cu;
+        }
+}
+
+void pintar_panel(Pantalla& p) {
+    for (int y = 0; y < kAlto; ++y)
+        for (int x = 0; x < kAncho; ++x)
+            p[static_cast<std::size_t>(y * kAncho + x)] = (x % 16 == 0 || y % 16 == 0) ? 0xFF243050u : 0xFF1A2340u;
+}
+
+// DS key-input bit of each button of controles.cfg (its order is the DS's),
+// as the scancode the player chose.
+struct Teclas {
+    std::array<SDL_Scancode, lanz::kBotonesDs> codigo{};
+};
+
+Teclas leer_teclas() {
+    Teclas t;
+    const std::vector<std::string> nombres = lanz::controles_desde(lanz::leer_cfg("controles.cfg"));
+    for (int i = 0; i < lanz::kBotonesDs; ++i) {
+        t.codigo[static_cast<std::size_t>(i)] = SDL_GetScancodeFromName(nombres[static_cast<std::size_t>(i)].c_str());
+        if (t.codigo[static_cast<std::size_t>(i)] == SDL_SCANCODE_UNKNOWN)
+            std::printf("vantor: tecla desconocida '%s' para %s\n", nombres[static_cast<std::size_t>(i)].c_str(),
+                        lanz::claves_ds()[static_cast<std::size_t>(i)].c_str());
+    }
+    return t;
+}
+
+std::uint16_t bit_de(const Teclas& t, SDL_Scancode c) {
+    std::uint16_t bits = 0;
+    for (int i = 0; i < lanz::kBotonesDs; ++i)
+        if (c != SDL_SCANCODE_UNKNOWN && t.codigo[static_cast<std::size_t>(i)] == c) bits |= std::uint16_t(1u << i);
+    return bits;
+}
+
+std::uint16_t teclas_mantenidas(const Teclas& t) {
+    int n = 0;
+    const bool* estado = SDL_GetKeyboardState(&n);
+    std::uint16_t bits = 0;
+    for (int i = 0; i < lanz::kBotonesDs; ++i) {
+        const SDL_Scancode c = t.codigo[static_cast<std::size_t>(i)];
+        if (c != SDL_SCANCODE_UNKNOWN && c < n && estado[c]) bits |= std::uint16_t(1u << i);
+    }
+    return bits;
+}
+
+// A window position in DS pixels of the two stacked screens (the top one
+// from y 0, the bottom one from y 192); false when off the picture.
+bool a_pantallas(SDL_Renderer* r, float wx, float wy, int& x, int& y) {
+    float lx = 0, ly = 0;
+    if (!SDL_RenderCoordinatesFromWindow(r, wx, wy, &lx, &ly)) return false;
+    if (!(lx >= 0 && lx < kAncho && ly >= 0 && ly < 2 * kAlto)) return false;
+    x = static_cast<int>(lx);
+    y = static_cast<int>(ly);
+    return true;
+}
+
+struct Ventana {
+    SDL_Window* ventana = nullptr;
+    SDL_Renderer* render = nullptr;
+    SDL_Texture* textura = nullptr;
+    ~Ventana() {
+        if (textura) SDL_DestroyTexture(textura);
+        if (render) SDL_DestroyRenderer(render);
+        if (ventana) SDL_DestroyWindow(ventana);
+        SDL_Quit();
+    }
+};
+
+void guardar_memoria() {
+    const auto ram = kv::memoria_ds::principal();
+    const std::string_view bytes(reinterpret_cast<const char*>(ram.data()), ram.size());
+    if (pl::escribir_atomico(kMemoria, bytes)) std::printf("vantor: memoria guardada en %s\n", kMemoria);
+    else std::printf("vantor: no puedo escribir %s\n", kMemoria);
+}
+
+}  // namespace
+
+bool jugar(const Mods* mods) {
+    // This runner offers its own overlay key unless told otherwise.
+    if (!pl::leer_entorno("KV1_TECLA_T")) pl::poner_entorno("KV1_TECLA_T", std::string("1"));
+
+    if (!SDL_Init(SDL_INIT_VIDEO)) {
+        std::printf("vantor: sin ventana (%s)\n", SDL_GetError());
+        return false;
+    }
+    Ventana v;
+    v.ventana = SDL_CreateWindow("Kelvaro - vantor", kEscala * kAncho, kEscala * 2 * kAlto, SDL_WINDOW_RESIZABLE);
+    if (v.ventana) v.render = SDL_CreateRenderer(v.ventana, nullptr);
+    if (v.render) v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho,
+                                                2 * kAlto);
+    if (!v.textura) {
+        std::printf("vantor: sin ventana (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
+    SDL_SetRenderLogicalPresentation(v.render, kAncho, 2 * kAlto, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+
+    kv::memoria_ds::borrar();
+    kv::constructor::plantilla_demo(kv::memoria_ds::principal());
+    const HostMem& mem = kv::memoria_ds::host_mem();
+
+    const Teclas teclas = leer_teclas();
+    static Pantalla campo, panel;
+    pintar_campo(campo);
+    pintar_panel(panel);
+    std::printf("vantor: partida jugable; %s abre el entrenamiento, Escape termina\n",
+                SDL_GetScancodeName(kTeclaOverlay));
+    std::fflush(stdout);
+
+    std::uint64_t siguiente = SDL_GetTicksNS();
+    unsigned long fotogramas = 0;
+    for (bool sigue = true; sigue; ++fotogramas) {
+        // A key or click that comes and goes between two frames still
+        // counts for one frame.
+        std::uint16_t pulsadas = 0;
+        bool clic = false;
+        int clic_x = 0, clic_y = 0;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_EVENT_QUIT) sigue = false;
+            else if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
+                if (e.key.scancode == SDL_SCANCODE_ESCAPE) sigue = false;
+                else if (e.key.scancode == kTeclaOverlay && mods && mods->kv1_mods_overlay_disponible_v1())
+                    mods->kv1_mods_overlay_alternar_v1();
+                pulsadas |= bit_de(teclas, e.key.scancode);
+            } else if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == SDL_BUTTON_LEFT) {
+                clic = a_pantallas(v.render, e.button.x, e.button.y, clic_x, clic_y) && clic_y >= kAlto;
+            }
+        }
+        if (!sigue) break;
+
+        float wx = 0, wy = 0;
+        const SDL_MouseButtonFlags botones = SDL_GetMouseState(&wx, &wy);
+        int tx = 0, ty = 0;
+        bool tocado = (botones & SDL_BUTTON_LMASK) && a_pantallas(v.render, wx, wy, tx, ty) && ty >= kAlto;
+        if (!tocado && clic) {
+            tocado = true;
+            tx = clic_x;
+            ty = clic_y;
+        }
+
+        const std::uint32_t* arriba = campo.data();
+        const std::uint32_t* abajo = panel.data();
+        bool overlay = false;
+        if (mods) {
+            mods->kv1_mods_fotograma_v1(&mem);
+            mods->kv1_mods_overlay_ctrl_v1((SDL_GetModState() & SDL_KMOD_CTRL) != 0);
+            mods->kv1_mods_overlay_teclas_v1(pulsadas | teclas_mantenidas(teclas));
+            mods->kv1_mods_overlay_toque_v1(tx, tocado ? ty - kAlto : 0, tocado ? 1 : 0);
+            const std::uint32_t *a = nullptr, *b = nullptr;
+            if (mods->kv1_mods_overlay_activo_v1() &&
+                mods->kv1_mods_overlay_dibujar_v1(arriba, KV1_OVERLAY_CON_FICHA, 0, 0, &a, &b) && a && b) {
+                arriba = a;
+                abajo = b;
+                overlay = true;
+            }
+        }
+
+        const SDL_Rect de_arriba{0, 0, kAncho, kAlto}, de_abajo{0, kAlto, kAncho, kAlto};
+        SDL_UpdateTexture(v.textura, &de_arriba, arriba, kAncho * 4);
+        SDL_UpdateTexture(v.textura, &de_abajo, abajo, kAncho * 4);
+        SDL_SetRenderDrawColor(v.render, 0, 0, 0, 255);
+        SDL_RenderClear(v.render);
+        SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
+        if (!overlay) {
+            SDL_SetRenderDrawColor(v.render, 255, 255, 255, 255);
+            SDL_RenderDebugText(v.render, 16, 16, "Kelvaro (vantor)");
+            if (mods && mods->kv1_mods_overlay_disponible_v1())
+                SDL_RenderDebugText(v.render, 16, kAlto + 16, "T: entrenamiento");
+            SDL_RenderDebugText(v.render, 16, kAlto + 32, "Esc: salir");
+        }
+        SDL_RenderPresent(v.render);
+
+        siguiente += kPeriodoNs;
+        const std::uint64_t ahora = SDL_GetTicksNS();
+        if (siguiente > ahora) SDL_DelayPrecise(siguiente - ahora);
+        else siguiente = ahora;  // fell behind: do not rush to catch up
+    }
+    std::printf("vantor: %lu fotogramas jugados\n", fotogramas);
+    guardar_memoria();
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace vantor

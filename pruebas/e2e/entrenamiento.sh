@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Play in the demo installation runs the playable stand-in runner: its window
+# shows the DS's two screens, T opens the training overlay, keys and clicks
+# assign points and apply them, Escape ends the game and the launcher comes
+# back. The memory the runner saved at its end holds the training.
+#
+# The first game only opens and closes the overlay, and its saved memory is
+# the demo roster as it starts; the second one trains. Comparing the two
+# finds the change without knowing the roster's numbers.
+source "$(dirname "$0")/comun.sh" "$1"
+copiar_instalacion
+grep -q '^extra *= *--vantor-jugable' "$INST/lanzador.ini" || falla "the demo installation does not play: $(cat "$INST/lanzador.ini")"
+memoria="$INST/datos/memoria_ds.bin"
+
+iniciar_x
+iniciar_lanzador
+
+# The stand-in's window: 256 x 384 DS pixels (top screen above the bottom
+# one) shown twice as large.
+juego() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true; }
+# A point of the bottom screen, in DS pixels, as a window position.
+abajo_x() { echo $((2 * $1 + 1)); }
+abajo_y() { echo $((2 * (192 + $1) + 1)); }
+clic() {
+  xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
+  sleep 0.3
+}
+teclas() { xdotool key --delay 120 "$@"; sleep 0.3; }
+
+# Play, then wait for the game's window.
+jugar() {
+  pulsar_jugar "$(esperar_ventana)"
+  ventana_juego=""
+  for _ in $(seq 1 100); do
+    ventana_juego=$(juego)
+    [ -n "$ventana_juego" ] && break
+    sleep 0.1
+  done
+  [ -n "$ventana_juego" ] || falla "no game window after Play: $(cat "$INST/datos/ultima_sesion.log" 2>/dev/null)"
+  # Keys go to the window under the pointer and with the focus.
+  xdotool mousemove --window "$ventana_juego" 10 10
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$ventana_juego" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+# Escape ends the game: its window goes, the memory is written, the menu is back.
+terminar() {
+  rm -f "$memoria"
+  teclas Escape
+  for _ in $(seq 1 100); do
+    [ -z "$(juego)" ] && [ -s "$memoria" ] && break
+    sleep 0.1
+  done
+  [ -z "$(juego)" ] || falla "Escape did not end the game"
+  [ -s "$memoria" ] || falla "the runner saved no memory: $(cat "$INST/datos/ultima_sesion.log")"
+  esperar_ventana >/dev/null
+}
+
+# 1. Open and close: the roster as the game starts.
+jugar
+teclas t
+teclas t
+terminar
+cp "$memoria" "$trabajo/antes.bin"
+
+# 2. Train. Row 2 is selected on opening: two points with the right arrow
+# key, then row 4's right arrow clicked once, applied with the A key (Z);
+# then row 3's right arrow clicked and "Aceptar" (the left one of the two
+# buttons on row 162 to 173) clicked.
+jugar
+teclas t
+teclas Right Right
+clic 63 $((39 + 12 * 4 + 5))
+teclas z
+clic 63 $((39 + 12 * 3 + 5))
+clic 165 167
+# B closes the overlay again before the game ends.
+teclas x
+terminar
+cp "$memoria" "$trabajo/despues.bin"
+
+# Every changed byte is the passion counter or a byte of one player record.
+lee() { od -An -t"$3" -j "$2" -N "$4" "$1" | tr -d ' '; }
+pasion_antes=$(lee "$trabajo/antes.bin" $((0x0CABA0)) u4 4)
+pasion_despues=$(lee "$trabajo/despues.bin" $((0x0CABA0)) u4 4)
+[ $((pasion_antes - pasion_despues)) = $((450 * 4)) ] ||
+  falla "passion went from $pasion_antes to $pasion_despues, not 4 points of 450 less"
+registros=$((0x0E0480))
+slot=""
+while read -r desplazamiento _ _; do
+  d=$((desplazamiento - 1))
+  [ "$d" -ge $((0x0CABA0)) ] && [ "$d" -lt $((0x0CABA4)) ] && continue
+  [ "$d" -ge "$registros" ] && [ "$d" -lt $((registros + 100 * 252)) ] || falla "a byte outside the roster changed at $d"
+  s=$(((d - registros) / 252))
+  [ -z "$slot" ] || [ "$slot" = "$s" ] || falla "two player records changed ($slot and $s)"
+  slot=$s
+done < <(cmp -l "$trabajo/antes.bin" "$trabajo/despues.bin" || true)
+[ -n "$slot" ] || falla "no player record changed"
+# Shown values of stats 2, 3 and 4 (bytes 0xD8, 0xD9, 0xDA of the record)
+# rose by the points given to them.
+base=$((registros + 252 * slot))
+for caso in "0 2" "1 1" "2 1"; do
+  set -- $caso
+  a=$(lee "$trabajo/antes.bin" $((base + 0xD8 + $1)) u1 1)
+  b=$(lee "$trabajo/despues.bin" $((base + 0xD8 + $1)) u1 1)
+  [ $((b - a)) = "$2" ] || falla "stat $(($1 + 2)) of slot $slot went from $a to $b, expected $2 more"
+done
+
+kill -TERM "$lanzador_pid"
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"
+echo "ok"
