@@ -1,18 +1,25 @@
 // Splitting text files into lines: every text format of the project is read
-// line by line at line feeds; each reader then trims lines its own way.
+// line by line through here; each reader then trims lines its own way.
 #pragma once
 
 #include <string_view>
 
 namespace kv {
 
-// Calls `hacer` with each line of `texto` (without its line feed), in order.
+// Calls `hacer` with each line of `texto` (without its line end), in order.
+// Files come from every kind of editor: a line ends at a line feed, a
+// carriage return and line feed, or a lone carriage return, and a UTF-8
+// byte-order mark at the very start (Notepad writes one) is no part of the
+// first line.
 template <class F>
 void por_lineas_crudas(std::string_view texto, F&& hacer) {
+    if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);
     while (!texto.empty()) {
-        const std::size_t salto = texto.find('\n');
-        hacer(texto.substr(0, salto));
-        texto = salto == std::string_view::npos ? std::string_view{} : texto.substr(salto + 1);
+        const std::size_t fin = texto.find_first_of("\r\n");
+        hacer(texto.substr(0, fin));
+        if (fin == std::string_view::npos) break;
+        const bool crlf = texto[fin] == '\r' && fin + 1 < texto.size() && texto[fin + 1] == '\n';
+        texto.remove_prefix(fin + (crlf ? 2 : 1));
     }
 }
 

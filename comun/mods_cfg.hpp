@@ -2,7 +2,8 @@
 // rule for the launcher and the library alike, so that what the menu shows
 // switched on is exactly what the library composes.
 //
-//   - lines are split at line feeds; trailing blanks, tabs and carriage
+//   - lines are split as every text file is (kv::por_lineas_crudas: any line
+//     end, a leading byte-order mark skipped); trailing blanks, tabs and carriage
 //     returns are cut, leading ones stay part of the name;
 //   - empty lines and lines starting with "#" are skipped;
 //   - every other line is one mod: a plain folder name inside the mods

@@ -37,6 +37,7 @@
 #include "nftr.hpp"
 #include "paquetes.hpp"
 #include "plan.hpp"
+#include "plataforma.hpp"
 #include "trucos.hpp"
 
 namespace kv1 {
@@ -74,7 +75,7 @@ std::span<std::uint8_t> imagen() {
 
 // The language whose files the mods' "idioma/" folders give.
 std::string idioma_de_textos() {
-    if (const char* v = std::getenv("KV1_TEXTOS"); v && *v) return v;
+    if (auto v = kv::plataforma::leer_entorno("KV1_TEXTOS"); v && !v->empty()) return *v;
     std::string idioma;
     kv::Bytes cfg;
     if (leer("idiomas.cfg", cfg)) {
@@ -138,7 +139,7 @@ void Composicion::ejecutar() {
     const fs::path carpeta = carpeta_mods();
     kv::Bytes cfg;
     if (!leer(carpeta / "mods.cfg", cfg)) {
-        logf("[mods] cargador presente; sin %s/mods.cfg, no hay mods activos", carpeta.string().c_str());
+        logf("[mods] cargador presente; sin %s/mods.cfg, no hay mods activos", kv::plataforma::texto_utf8(carpeta).c_str());
         return;
     }
     const std::vector<std::string> activos = leer_activos(cfg);

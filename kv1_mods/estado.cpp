@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "plataforma.hpp"
 
 namespace kv1 {
 
@@ -33,27 +34,14 @@ void logf(const char* formato, ...) {
 }
 
 std::filesystem::path carpeta_mods() {
-    const char* variable = std::getenv("KV1_MODS_DIR");
-    if (variable && *variable) return variable;
+    // The launcher's path, as UTF-8 (read wide on Windows).
+    const auto variable = kv::plataforma::leer_entorno("KV1_MODS_DIR");
+    if (variable && !variable->empty()) return kv::plataforma::ruta_utf8(*variable);
     std::error_code ec;
     if (std::filesystem::is_directory("mods", ec)) return "mods";
     if (std::filesystem::is_directory("../mods", ec)) return "../mods";
     return "mods";
 }
-
-namespace {
-
-// For log lines only: a name the narrow code page cannot hold must not end
-// the composition.
-std::string nombre_para_log(const std::filesystem::path& ruta) {
-    try {
-        return ruta.string();
-    } catch (const std::exception&) {
-        return "?";
-    }
-}
-
-}  // namespace
 
 bool sin_mods() {
     const char* v = std::getenv("KV1_SIN_MODS");
@@ -64,10 +52,10 @@ bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t 
     switch (kv::leer_archivo_en(ruta, limite, destino)) {
     case kv::Lectura::leido: return true;
     case kv::Lectura::no_es_archivo:
-        logf("[mods] %s no es un archivo normal; se omite", nombre_para_log(ruta).c_str());
+        logf("[mods] %s no es un archivo normal; se omite", kv::plataforma::texto_utf8(ruta).c_str());
         return false;
     case kv::Lectura::demasiado_grande:
-        logf("[mods] %s pasa de %llu bytes; se omite", nombre_para_log(ruta).c_str(),
+        logf("[mods] %s pasa de %llu bytes; se omite", kv::plataforma::texto_utf8(ruta).c_str(),
              static_cast<unsigned long long>(limite));
         return false;
     default: return false;

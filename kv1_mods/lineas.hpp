@@ -1,6 +1,6 @@
 // The line rule the library's text files share (trucos.txt, parches.txt,
-// idiomas.cfg): split at line feeds, trailing blanks, tabs and carriage
-// returns cut from each line.
+// idiomas.cfg): split by kv::por_lineas_crudas (any line end, a leading
+// byte-order mark skipped), trailing blanks and tabs cut from each line.
 #pragma once
 
 #include <string_view>

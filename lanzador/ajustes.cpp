@@ -78,7 +78,7 @@ void Lanzador::iniciar(const Rom& rom) {
 }
 
 void Lanzador::guardar() {
-    guardar_cfg(dir_datos / "lanzador.cfg",
+    bool bien = guardar_cfg(dir_datos / "lanzador.cfg",
                 {{"modo", modo},
                  {"vsync", vsync ? "1" : "0"},
                  {"red_rol", std::to_string(red_rol)},
@@ -89,21 +89,24 @@ void Lanzador::guardar() {
     Entradas teclas;
     for (std::size_t i = 0; i < claves_ds().size(); ++i)
         teclas.emplace_back(claves_ds()[i], i < controles.size() ? controles[i] : std::string());
-    guardar_cfg(dir_datos / "controles.cfg", teclas, std::string(kCabeceraControles));
+    bien &= guardar_cfg(dir_datos / "controles.cfg", teclas, std::string(kCabeceraControles));
 
-    guardar_cfg(dir_datos / "idiomas.cfg", {{"textos", idioma}, {"voces", voces}});
+    bien &= guardar_cfg(dir_datos / "idiomas.cfg", {{"textos", idioma}, {"voces", voces}});
 
-    guardar_cfg(dir_datos / "kv1_menu.cfg", {{"pantalla_completa", std::to_string(pantalla_completa)},
-                                             {"tamano", std::to_string(tamano)},
-                                             {"horizontal", std::to_string(horizontal)},
-                                             {"llenar", std::to_string(llenar)},
-                                             {"ranura", std::to_string(ranura)}});
-    avisar_guardado();
+    bien &= guardar_cfg(dir_datos / "kv1_menu.cfg", {{"pantalla_completa", std::to_string(pantalla_completa)},
+                                                     {"tamano", std::to_string(tamano)},
+                                                     {"horizontal", std::to_string(horizontal)},
+                                                     {"llenar", std::to_string(llenar)},
+                                                     {"ranura", std::to_string(ranura)}});
+    avisar_guardado(bien);
 }
 
-void Lanzador::avisar_guardado() {
+void Lanzador::avisar_guardado(bool bien) {
     aviso_frames = 90;
-    aviso.clear();
+    // Saying "saved" when a file could not be written would be a lie the
+    // player only finds out about at the next start.
+    if (bien) aviso.clear();
+    else aviso = textos.no_guardado;
 }
 
 }  // namespace lanz

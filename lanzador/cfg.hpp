@@ -1,7 +1,8 @@
 // The key=value settings format shared by lanzador.ini, the settings files in
 // the data folder, mod.txt and controles.cfg.
 //
-//   - lines are separated by line feeds; bytes pass through unchanged;
+//   - lines end at LF, CR LF or a lone CR, a leading UTF-8 byte-order mark
+//     is skipped (kv::por_lineas_crudas); bytes pass through unchanged;
 //   - each line is trimmed (`recortar`); empty lines, lines starting with
 //     "#", ";" or "[" and lines without "=" are skipped;
 //   - key = trimmed text before the first "=", value = trimmed text after it;
@@ -27,7 +28,7 @@ using Entradas = std::vector<std::pair<std::string, std::string>>;
 // spaces and tabs (leading line breaks stay).
 std::string recortar(std::string_view texto);
 
-// Calls `f` with every line of `texto` (split at line feeds), trimmed.
+// Calls `f` with every line of `texto`, trimmed.
 template <typename F>
 void por_lineas(std::string_view texto, F f) {
     kv::por_lineas_crudas(texto, [&](std::string_view linea) { f(recortar(linea)); });

@@ -173,6 +173,12 @@ public:
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
+    // Whether the next dibujar() may give another frame with no input in
+    // between. The frame is made from the menu state alone, which only input
+    // changes, except the footer notice, which counts down drawn frames; an
+    // animation added to the menu must answer here too (the main loop draws
+    // nothing new while this is false and no event comes).
+    bool se_mueve() const { return aviso_frames > 0; }
     // Draws game-encoded text at (x, y): font pixels of value 2 in `borde`, the
     // others in `arriba` (upper half of the cell) or `abajo` (lower half).
     void texto(int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, int escala, std::uint32_t borde);
@@ -180,8 +186,8 @@ public:
     int ancho_texto(const std::string& s) const;
 
 private:
-    // The footer's "saved" notice, shown after every save.
-    void avisar_guardado();
+    // The footer's notice after every save: "saved", or that saving failed.
+    void avisar_guardado(bool bien);
     // Switches mod `i` on or off and saves mods.cfg; a mod whose folder name
     // mods.cfg cannot hold stays off, and the notice says why.
     void poner_activo(std::size_t i, bool activo);

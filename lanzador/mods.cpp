@@ -38,7 +38,7 @@ void Lanzador::cargar_mods() {
         m.carpeta = std::move(carpeta);
         m.nombre = m.carpeta;
         m.nombre_carpeta = kv::revisar_nombre_mod(m.carpeta);
-        const Cfg txt = leer_cfg(dir_mods / m.carpeta / "mod.txt");
+        const Cfg txt = leer_cfg(dir_mods / kv::plataforma::ruta_utf8(m.carpeta) / "mod.txt");
         if (std::string nombre = texto_mod(txt, "nombre", idioma); !nombre.empty()) m.nombre = std::move(nombre);
         m.descripcion = texto_mod(txt, "descripcion", idioma);
         if (std::string desbloqueo = texto_mod(txt, "desbloqueo", idioma); !desbloqueo.empty()) {
@@ -66,8 +66,8 @@ void Lanzador::guardar_mods() {
     std::vector<std::string> activos;
     for (const Mod& m : mods)
         if (m.activo) activos.push_back(m.carpeta);
-    kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea));
-    avisar_guardado();
+    avisar_guardado(kv::plataforma::escribir_atomico(dir_mods / "mods.cfg",
+                                                     kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea)));
     analizar_mods();
 }
 

@@ -2,11 +2,14 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "entrada.hpp"
 #include "lanzador.hpp"
+#include "plataforma.hpp"
 #include "rom.hpp"
 #include "rutas.hpp"
 #include "sesion.hpp"
@@ -16,7 +19,7 @@ namespace lanz {
 namespace {
 
 std::filesystem::path carpeta_base() {
-    if (const char* base = SDL_GetBasePath()) return std::filesystem::path(base);
+    if (const char* base = SDL_GetBasePath()) return kv::plataforma::ruta_utf8(base);  // SDL speaks UTF-8
     std::error_code ec;
     return std::filesystem::current_path(ec);
 }
@@ -96,10 +99,46 @@ void cerrar(Ventana& v) {
     SDL_Quit();
 }
 
+// A start-up failure ends the launcher with status 1. It says why (SDL's own
+// words) on standard error and, where a player starting it from a desktop
+// icon sees no console, in a message box too (it works without SDL running).
+// The interface language is not known yet, so it speaks both.
+int fallo_al_empezar(const char* que, const std::string& motivo) {
+    std::fprintf(stderr, "lanzador: %s: %s\n", que, motivo.c_str());
+    if (kv::plataforma::avisos_en_ventana) {
+        const std::string texto = std::string(que) + ":\n" + motivo;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kelvaro", texto.c_str(), nullptr);
+    }
+    return 1;
+}
+
+// How long one refresh of the window's display lasts; 60 Hz when the display
+// does not say.
+Uint64 duracion_fotograma(SDL_Window* ventana) {
+    const SDL_DisplayMode* modo = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(ventana));
+    const double hz = modo && modo->refresh_rate >= 1.0f ? modo->refresh_rate : 60.0;
+    return static_cast<Uint64>(1e9 / hz);
+}
+
+// The rest of a round that ended before its frame was over: where vsync paces
+// the loop, present() has taken the whole frame and this returns at once.
+// Where it does not (software rendering, remote desktops, some drivers) the
+// loop would draw the same frame again and again as fast as it can; instead it
+// sleeps until the next event, but no longer than the frame lasts, so input
+// still shows in the next frame and the footer notice still counts down. The
+// event stays queued for the next round.
+void esperar_resto(SDL_Window* ventana, Uint64 inicio) {
+    const Uint64 fotograma = duracion_fotograma(ventana), pasado = SDL_GetTicksNS() - inicio;
+    if (pasado >= fotograma) return;
+    const Uint64 resto_ms = (fotograma - pasado + SDL_NS_PER_MS - 1) / SDL_NS_PER_MS;
+    SDL_WaitEventTimeout(nullptr, static_cast<Sint32>(resto_ms));
+}
+
 }  // namespace
 
 int principal() {
-    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) return 1;
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD))
+        return fallo_al_empezar("SDL could not start / No se pudo iniciar SDL", SDL_GetError());
 
     const Rutas rutas = leer_rutas(carpeta_base());
     Rom rom;
@@ -117,29 +156,45 @@ int principal() {
     v.ventana = SDL_CreateWindow("Kelvaro", 3 * kAncho, 3 * kAlto, SDL_WINDOW_RESIZABLE);
     if (v.ventana) v.render = SDL_CreateRenderer(v.ventana, nullptr);
     if (!v.ventana || !v.render) {
+        const char* que = !v.ventana ? "The window could not be created / No se pudo crear la ventana"
+                                     : "The renderer could not be created / No se pudo crear el renderizador";
+        const std::string motivo = SDL_GetError();  // before SDL_Quit forgets it
         cerrar(v);
-        return 1;
+        return fallo_al_empezar(que, motivo);
     }
     SDL_SetRenderVSync(v.render, 1);
     SDL_SetRenderLogicalPresentation(v.render, kAncho, kAlto, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho, kAlto);
     if (v.textura) SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
 
+    // Whether the frame on screen may be out of date. A round that took no
+    // event, while nothing on the menu moves by itself, would draw and show
+    // the very frame already shown: it leaves that out, which is most of an
+    // idle round's cost where no vsync paces the loop. Any event (input, the
+    // window shown again, uncovered, resized) draws and shows the frame anew.
+    bool pendiente = true;
     for (bool sigue = true; sigue;) {
+        const Uint64 inicio = SDL_GetTicksNS();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            pendiente = true;
             const int accion = despachar(v, L, e, sigue);
             if (accion == kSalir) sigue = false;
             else if (accion == kJugar || accion == kJugarRed || accion == kJugarSinMods || accion == kJugarRedSinMods)
                 sesion(v, rutas, L, accion == kJugarRed || accion == kJugarRedSinMods,
                        accion == kJugarSinMods || accion == kJugarRedSinMods);
         }
-        L.dibujar();
-        if (v.textura) SDL_UpdateTexture(v.textura, nullptr, L.pixeles.data(), kAncho * 4);
-        SDL_SetRenderDrawColor(v.render, 0, 0, 0, 255);
-        SDL_RenderClear(v.render);
-        if (v.textura) SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
-        SDL_RenderPresent(v.render);
+        if (pendiente) {
+            // A notice drawn now may be gone from the next frame: that one is due too.
+            pendiente = L.se_mueve();
+            L.dibujar();
+            if (v.textura) SDL_UpdateTexture(v.textura, nullptr, L.pixeles.data(), kAncho * 4);
+            SDL_SetRenderDrawColor(v.render, 0, 0, 0, 255);
+            SDL_RenderClear(v.render);
+            if (v.textura) SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
+            SDL_RenderPresent(v.render);
+        }
+        if (sigue) esperar_resto(v.ventana, inicio);
     }
 
     cerrar(v);

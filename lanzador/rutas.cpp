@@ -1,5 +1,7 @@
 #include "rutas.hpp"
 
+#include "plataforma.hpp"
+
 namespace lanz {
 
 namespace {
@@ -14,8 +16,8 @@ bool es_absoluta(std::string_view v) {
 }
 
 std::filesystem::path resolver(const std::filesystem::path& base, std::string_view valor) {
-    if (es_absoluta(valor)) return std::filesystem::path(valor);
-    return base / std::filesystem::path(valor);
+    const std::filesystem::path ruta = kv::plataforma::ruta_utf8(valor);
+    return es_absoluta(valor) ? ruta : base / ruta;
 }
 
 Rutas rutas_desde(const std::filesystem::path& base, const Cfg& ini) {

@@ -12,7 +12,7 @@ namespace lanz {
 namespace fs = std::filesystem;
 namespace pl = kv::plataforma;
 
-std::string comillas(const fs::path& ruta) { return pl::entre_comillas(ruta.string()); }
+std::string comillas(const fs::path& ruta) { return pl::entre_comillas(pl::texto_utf8(ruta)); }
 
 std::string linea_de_ordenes(const Rutas& r, const Lanzador& L, bool en_red) {
     std::string linea = comillas(r.runner) + " " + comillas(r.bios);
@@ -59,9 +59,9 @@ std::string delante(const std::vector<std::string>& entradas, const std::string&
 
 std::vector<Variable> entorno_de_sesion(const Rutas& r, const Lanzador& L, bool en_red,
                                         const EntornoInicial& inicial, bool sin_mods) {
-    std::vector<std::string> entradas{r.runner.parent_path().string()};
+    std::vector<std::string> entradas{pl::texto_utf8(r.runner.parent_path())};
     if (!r.dlls.empty()) entradas.push_back(r.dlls);
-    entradas.push_back(r.base.string());
+    entradas.push_back(pl::texto_utf8(r.base));
 
     std::vector<Variable> vars;
     vars.push_back({"PATH", delante(entradas, inicial.path)});
@@ -69,8 +69,8 @@ std::vector<Variable> entorno_de_sesion(const Rutas& r, const Lanzador& L, bool 
     vars.push_back({"LD_LIBRARY_PATH", delante(entradas, inicial.ld_library_path)});
 #endif
     vars.push_back({"NDS_FAST_CARD", "1"});
-    vars.push_back({"KV1_IDIOMAS_DIR", r.idiomas.string()});
-    vars.push_back({"KV1_MODS_DIR", r.mods.string()});
+    vars.push_back({"KV1_IDIOMAS_DIR", pl::texto_utf8(r.idiomas)});
+    vars.push_back({"KV1_MODS_DIR", pl::texto_utf8(r.mods)});
     vars.push_back({"KV1_VSYNC", L.vsync ? "1" : "0"});
     const std::string p = pares(L, en_red);
     vars.push_back({"KV1_WIFI_PEERS", p.empty() ? std::nullopt : std::optional<std::string>(p)});

@@ -25,6 +25,7 @@ struct Textos {
     std::string sin_mods;
     std::string cambios_al_jugar;
     std::string guardado;
+    std::string no_guardado;  // a save failed: nothing on disk changed for that file
     std::string boton_restablecer;
     std::string etiqueta_idioma;
     std::string etiqueta_voces;

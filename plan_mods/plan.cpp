@@ -6,6 +6,7 @@
 
 #include "archivo.hpp"
 #include "lineas_texto.hpp"
+#include "plataforma.hpp"
 
 namespace kv::plan {
 
@@ -86,7 +87,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const
 PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
     PlanMod m;
     m.nombre = nombre;
-    m.carpeta = carpeta_mods / nombre;
+    m.carpeta = carpeta_mods / plataforma::ruta_utf8(nombre);
     m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb");
     m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb");
     std::error_code ec;
@@ -102,12 +103,8 @@ PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, 
             const fs::file_status estado = it->status(ec_estado);
             if (fs::is_directory(estado) || !fs::exists(estado)) continue;
         }
-        std::string rel;
-        try {
-            rel = it->path().lexically_relative(m.carpeta).generic_string();
-        } catch (const std::exception&) {
-            continue;  // a name the narrow code page cannot hold names no ROM file either
-        }
+        // ROM paths are bytes; a mod's file names reach them as UTF-8.
+        std::string rel = plataforma::texto_utf8(it->path().lexically_relative(m.carpeta));
         std::replace(rel.begin(), rel.end(), '\\', '/');
         if (normal) archivos.emplace_back(std::move(rel), it->path());
         else m.no_normales.push_back(std::move(rel));

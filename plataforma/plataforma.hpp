@@ -21,6 +21,26 @@ inline constexpr std::string_view fin_de_linea = "\r\n";
 inline constexpr std::string_view fin_de_linea = "\n";
 #endif
 
+// --- Text of paths -----------------------------------------------------------
+// Paths are UTF-8 text everywhere in the program (lanzador.ini, mods.cfg,
+// SDL's base path, environment values, command lines): these two are the only
+// crossings between that text and std::filesystem::path. On Windows a path is
+// UTF-16 (std::filesystem's narrow strings would go through the ANSI code page
+// and lose every letter it lacks: "José" on a Cyrillic or Greek system); on
+// POSIX it stays the bytes it was. Neither throws: bytes that are not UTF-8
+// (or, on Windows, halves of a UTF-16 pair) come out as U+FFFD.
+
+std::filesystem::path ruta_utf8(std::string_view texto);
+std::string texto_utf8(const std::filesystem::path& ruta);
+
+// A windowed program on Windows has no console a player would see: there a
+// failure that ends it is also shown in a message box.
+#ifdef _WIN32
+inline constexpr bool avisos_en_ventana = true;
+#else
+inline constexpr bool avisos_en_ventana = false;
+#endif
+
 // Separator of the entries of PATH (and, on POSIX, LD_LIBRARY_PATH).
 #ifdef _WIN32
 inline constexpr char separador_busqueda = ';';
@@ -127,6 +147,11 @@ enum class Sucesor {
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa);
 
 unsigned long id_propio();
+
+// This program's arguments as UTF-8 (the program first). On Windows they are
+// taken from the wide command line (the narrow argv only holds what the ANSI
+// code page can); elsewhere they are argv as it is.
+std::vector<std::string> argumentos(int argc, char** argv);
 
 void dormir_ms(unsigned milisegundos);
 

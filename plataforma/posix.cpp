@@ -46,6 +46,10 @@ mode_t modo_para(const std::string& destino) {
 
 }  // namespace
 
+std::filesystem::path ruta_utf8(std::string_view texto) { return std::filesystem::path(std::string(texto)); }
+
+std::string texto_utf8(const std::filesystem::path& ruta) { return ruta.native(); }
+
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido) {
     const std::string final_ = destino.string();
     std::string plantilla = final_ + ".tmp-XXXXXX";
@@ -169,6 +173,8 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 }
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
+
+std::vector<std::string> argumentos(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 void dormir_ms(unsigned milisegundos) {
     timespec t{static_cast<time_t>(milisegundos / 1000), static_cast<long>(milisegundos % 1000) * 1000000L};

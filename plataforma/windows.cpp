@@ -2,15 +2,46 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 namespace kv::plataforma {
 
+namespace {
+
+// UTF-8 to UTF-16 and back: the one conversion every wide call below goes
+// through. Windows replaces what is not valid on either side with U+FFFD.
+std::wstring ancho(std::string_view texto) {
+    if (texto.empty() || texto.size() > INT_MAX) return {};
+    const int largo = static_cast<int>(texto.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, texto.data(), largo, nullptr, 0);
+    std::wstring r(static_cast<std::size_t>(n), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, texto.data(), largo, r.data(), n);
+    return r;
+}
+
+std::string estrecho(std::wstring_view texto) {
+    if (texto.empty() || texto.size() > INT_MAX) return {};
+    const int largo = static_cast<int>(texto.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, nullptr, 0, nullptr, nullptr);
+    std::string r(static_cast<std::size_t>(n), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, r.data(), n, nullptr, nullptr);
+    return r;
+}
+
+HANDLE como_handle(std::intptr_t m) { return reinterpret_cast<HANDLE>(m); }
+
+}  // namespace
+
+std::filesystem::path ruta_utf8(std::string_view texto) { return std::filesystem::path(ancho(texto)); }
+
+std::string texto_utf8(const std::filesystem::path& ruta) { return estrecho(ruta.native()); }
+
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido) {
-    const std::string final_ = destino.string();
-    const std::string temporal = final_ + ".tmp";
-    HANDLE h = CreateFileA(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring final_ = destino.native();
+    const std::wstring temporal = final_ + L".tmp";
+    HANDLE h = CreateFileW(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool bien = true;
     while (bien && !contenido.empty()) {
@@ -21,42 +52,37 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
     }
     bien = bien && FlushFileBuffers(h);
     bien = CloseHandle(h) && bien;
-    if (bien && MoveFileExA(temporal.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bien && MoveFileExW(temporal.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    DeleteFileA(temporal.c_str());
+    DeleteFileW(temporal.c_str());
     return false;
 }
 
 std::optional<std::string> leer_entorno(const std::string& nombre) {
-    std::vector<char> valor(32768);
+    const std::wstring clave = ancho(nombre);
+    std::vector<wchar_t> valor(32768);
     for (;;) {
         SetLastError(ERROR_SUCCESS);
-        const DWORD n = GetEnvironmentVariableA(nombre.c_str(), valor.data(), static_cast<DWORD>(valor.size()));
+        const DWORD n = GetEnvironmentVariableW(clave.c_str(), valor.data(), static_cast<DWORD>(valor.size()));
         if (n == 0) {
             if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
             return std::string();
         }
-        if (n < valor.size()) return std::string(valor.data(), n);
+        if (n < valor.size()) return estrecho(std::wstring_view(valor.data(), n));
         valor.resize(n);  // n is then the size needed, terminator included
     }
 }
 
 void poner_entorno(const std::string& nombre, const std::optional<std::string>& valor) {
-    SetEnvironmentVariableA(nombre.c_str(), valor ? valor->c_str() : nullptr);
+    SetEnvironmentVariableW(ancho(nombre).c_str(), valor ? ancho(*valor).c_str() : nullptr);
 }
-
-namespace {
-
-HANDLE como_handle(std::intptr_t m) { return reinterpret_cast<HANDLE>(m); }
-
-}  // namespace
 
 Salida::Salida(const std::filesystem::path& ruta) {
     // Inheritable, so the started program can write into it.
     SECURITY_ATTRIBUTES seguridad{};
     seguridad.nLength = sizeof seguridad;
     seguridad.bInheritHandle = TRUE;
-    HANDLE h = CreateFileA(ruta.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &seguridad, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &seguridad, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     manejador_ = reinterpret_cast<std::intptr_t>(h);
 }
@@ -77,7 +103,7 @@ void Salida::escribir(std::string_view texto) const {
 }
 
 Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, const Salida* salida) {
-    STARTUPINFOA inicio{};
+    STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
     if (salida && salida->abierta()) {
         inicio.dwFlags = STARTF_USESTDHANDLES;
@@ -85,12 +111,13 @@ Proceso iniciar(const std::string& linea, const std::filesystem::path& carpeta, 
         inicio.hStdOutput = como_handle(salida->manejador());
         inicio.hStdError = como_handle(salida->manejador());
     }
-    std::vector<char> orden(linea.begin(), linea.end());
-    orden.push_back('\0');
-    const std::string dir = carpeta.string();
+    // CreateProcessW may write into the command line: a copy of our own.
+    const std::wstring texto = ancho(linea);
+    std::vector<wchar_t> orden(texto.begin(), texto.end());
+    orden.push_back(L'\0');
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, orden.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        carpeta.empty() ? nullptr : dir.c_str(), &inicio, &info))
+    if (!CreateProcessW(nullptr, orden.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        carpeta.empty() ? nullptr : carpeta.c_str(), &inicio, &info))
         return {};
     CloseHandle(info.hThread);
     return {info.dwProcessId, reinterpret_cast<std::intptr_t>(info.hProcess)};
@@ -141,6 +168,8 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio() { return GetCurrentProcessId(); }
 
+std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(GetCommandLineW())); }
+
 void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 
 namespace {
@@ -153,8 +182,8 @@ bool ctrl_pulsado() { return g_ctrl_del_runner || (GetKeyState(VK_CONTROL) & 0x8
 void ctrl_del_runner(bool pulsado) { g_ctrl_del_runner = pulsado; }
 
 void* cargar_biblioteca(const std::string& nombre, std::string& error) {
-    HMODULE b = LoadLibraryA(nombre.c_str());
-    if (!b) error = "LoadLibraryA failed, error " + std::to_string(GetLastError());
+    HMODULE b = LoadLibraryW(ancho(nombre).c_str());
+    if (!b) error = "LoadLibraryW failed, error " + std::to_string(GetLastError());
     return reinterpret_cast<void*>(b);
 }
 

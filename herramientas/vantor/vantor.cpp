@@ -84,21 +84,25 @@ struct Opciones {
     std::vector<std::string> del_runner;  // everything that is not ours, in order
 };
 
-Opciones leer_opciones(int argc, char** argv) {
+// Arguments as UTF-8, the program first.
+using Args = std::vector<std::string>;
+
+Opciones leer_opciones(const Args& args) {
     Opciones o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        const bool con_valor = i + 1 < argc;
-        if (a == "--vantor-espera" && con_valor) o.espera = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool con_valor = i + 1 < args.size();
+        auto valor = [&] { return args[++i].c_str(); };
+        if (a == "--vantor-espera" && con_valor) o.espera = static_cast<unsigned>(std::strtoul(valor(), nullptr, 10));
         else if (a == "--vantor-jugable") o.jugable = true;
-        else if (a == "--vantor-reinicios" && con_valor) o.reinicios = std::atoi(argv[++i]);
-        else if (a == "--vantor-aviso" && con_valor) o.aviso = argv[++i];
-        else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(argv[++i], nullptr, 10);
-        else if (a == "--vantor-anunciar-tras" && con_valor) o.anunciar_tras = std::atol(argv[++i]);
-        else if (a == "--vantor-nombrar" && con_valor) o.nombrar = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--vantor-reinicios" && con_valor) o.reinicios = std::atoi(valor());
+        else if (a == "--vantor-aviso" && con_valor) o.aviso = valor();
+        else if (a == "--vantor-padre" && con_valor) o.padre = std::strtoul(valor(), nullptr, 10);
+        else if (a == "--vantor-anunciar-tras" && con_valor) o.anunciar_tras = std::atol(valor());
+        else if (a == "--vantor-nombrar" && con_valor) o.nombrar = std::strtoul(valor(), nullptr, 10);
         else {
-            if ((a == "--rom" || a == "--volcar-rom") && con_valor) (a == "--rom" ? o.rom : o.volcar_rom) = argv[i + 1];
-            o.del_runner.emplace_back(a);
+            if ((a == "--rom" || a == "--volcar-rom") && con_valor) (a == "--rom" ? o.rom : o.volcar_rom) = args[i + 1];
+            o.del_runner.push_back(a);
         }
     }
     return o;
@@ -109,11 +113,11 @@ void anotar(const std::string& texto) {
     std::ofstream(kInforme, std::ios::binary | std::ios::app) << texto << std::flush;
 }
 
-void informar(int argc, char** argv) {
+void informar(const Args& args) {
     std::string t = "[vantor " + std::to_string(pl::id_propio()) + "]\n";
-    for (int i = 0; i < argc; ++i) t += std::string("arg ") + argv[i] + "\n";
+    for (const std::string& a : args) t += "arg " + a + "\n";
     std::error_code ec;
-    t += "cwd " + fs::current_path(ec).string() + "\n";
+    t += "cwd " + pl::texto_utf8(fs::current_path(ec)) + "\n";
     for (const char* nombre : kVariables) {
         const auto valor = pl::leer_entorno(nombre);
         t += std::string("env ") + nombre + (valor ? "=" + *valor : "") + "\n";
@@ -134,9 +138,9 @@ void anunciar(unsigned long id) {
 }
 
 // Starts the next runner of the chain and announces it as asked.
-void reiniciar(const Opciones& o, const char* programa) {
+void reiniciar(const Opciones& o, const std::string& programa) {
     std::error_code ec;
-    std::vector<std::string> args{fs::absolute(programa, ec).string()};
+    std::vector<std::string> args{pl::texto_utf8(fs::absolute(pl::ruta_utf8(programa), ec))};
     args.insert(args.end(), o.del_runner.begin(), o.del_runner.end());
     const bool terminado = o.aviso == "terminado";
     const bool tras = o.aviso.rfind("tras=", 0) == 0;
@@ -223,7 +227,7 @@ void linea_de_mods(const char* linea) {
 }
 
 void componer(const Mods& m, const Opciones& o) {
-    auto imagen = kv::leer_archivo(o.rom, kv::kLimiteImagen);
+    auto imagen = kv::leer_archivo(pl::ruta_utf8(o.rom), kv::kLimiteImagen);
     if (o.rom.empty() || !imagen) {
         std::printf("vantor: no puedo leer la imagen '%s'\n", o.rom.c_str());
         return;
@@ -234,7 +238,7 @@ void componer(const Mods& m, const Opciones& o) {
     m.kv1_mods_componer_v1(&rom);
     std::printf("vantor: imagen de %zu bytes, %u trucos\n", g_imagen.size(), static_cast<unsigned>(m.kv1_mods_trucos_v1()));
     if (!o.volcar_rom.empty()) {
-        std::ofstream f(o.volcar_rom, std::ios::binary | std::ios::trunc);
+        std::ofstream f(pl::ruta_utf8(o.volcar_rom), std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(g_imagen.data()), static_cast<std::streamsize>(g_imagen.size()));
         if (!f.flush()) std::printf("vantor: no puedo escribir '%s'\n", o.volcar_rom.c_str());
     }
@@ -244,9 +248,10 @@ void componer(const Mods& m, const Opciones& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Opciones o = leer_opciones(argc, argv);
-    informar(argc, argv);
-    std::printf("vantor %lu: %d argumentos\n", pl::id_propio(), argc - 1);
+    const Args args = pl::argumentos(argc, argv);
+    const Opciones o = leer_opciones(args);
+    informar(args);
+    std::printf("vantor %lu: %zu argumentos\n", pl::id_propio(), args.size() - 1);
     std::fflush(stdout);
     std::fprintf(stderr, "vantor %lu: salida de errores\n", pl::id_propio());
 
@@ -271,7 +276,7 @@ int main(int argc, char** argv) {
 #endif
     if (!jugado) pl::dormir_ms(o.espera);
 
-    if (o.reinicios > 0) reiniciar(o, argv[0]);
+    if (o.reinicios > 0) reiniciar(o, args[0]);
     if (o.nombrar != 0) anunciar(o.nombrar);
     anotar("fin " + std::to_string(pl::id_propio()) + "\n");
     std::printf("vantor %lu: fin\n", pl::id_propio());

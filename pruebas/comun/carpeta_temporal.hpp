@@ -1,4 +1,7 @@
-// A fresh folder per test, removed afterwards, with small file helpers.
+// A fresh folder per test, removed afterwards, with small file helpers. Its
+// name ends in letters beyond ASCII, as a player's Windows user folder may
+// ("C:\\Users\\José Núñez\\..."): every test that touches files goes through
+// the same UTF-8/UTF-16 crossing as the programs do.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@ public:
         for (char& c : nombre)
             if (c == '/' || c == '\\') c = '_';
         ruta_ = std::filesystem::temp_directory_path() / ("kv_" + nombre + "_" + std::to_string(azar()));
+        ruta_ += std::u8string_view(u8" José Núñez");
         std::filesystem::create_directories(ruta_);
     }
     ~CarpetaTemporal() {

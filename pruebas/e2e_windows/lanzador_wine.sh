@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The Windows launcher under Wine, as a player would start it:
-#  - with Wine's own display driver on a virtual X server its window shows,
-#    "Play" runs a whole session with the Windows stand-in runner and the
-#    mods library, and clicking "Quit" ends it with status 0;
-#  - when SDL cannot start it ends with status 1;
+# The Windows launcher under Wine, as a player would start it, unzipped under
+# a user folder whose name holds letters beyond ASCII ("José Núñez"):
+#  - with Wine's own display driver on a virtual X server its window shows;
+#    a mod whose folder name holds such letters is listed and switched on in
+#    the menu, "Play" saves the settings and runs a whole session with the
+#    Windows stand-in runner and the mods library, which composes that mod
+#    too, and clicking "Quit" ends it with status 0;
+#  - when SDL cannot start it ends with status 1; when the renderer cannot be
+#    made it also says why in a message box;
 #  - with SDL's offscreen video driver it gets through start-up (data folder
 #    made, window and renderer created: a failure there would end it at once
 #    with status 1) and keeps running its loop.
@@ -21,6 +25,14 @@ iniciar_lanzador() {
 [ -n "${DISPLAY:-}" ] || iniciar_x
 
 copiar_instalacion
+mkdir -p "$trabajo/José Núñez"
+mv "$INST" "$trabajo/José Núñez/Kelvaro"
+INST="$trabajo/José Núñez/Kelvaro"
+# The mod comes last of all in the mods list: inactive, after the four demo mods.
+mod="Camisetas de Begoña"
+mkdir -p "$INST/mods/$mod/data_qx/logic/en"
+echo "Marcador de Begoña" >"$INST/mods/$mod/data_qx/logic/en/marcador.STR"
+printf '[Uno]\r\n02000000 00000001\r\n' >"$INST/mods/$mod/trucos.txt"
 
 # 1. a window under Wine: Play, then Quit.
 iniciar_lanzador
@@ -32,7 +44,33 @@ clic_ventana() {
   [ -n "$v" ] && xdotool mousemove --window "$v" "$1" "$2" sleep 0.3 click 1 2>/dev/null || true
 }
 
-# "Play" (row 0): the Windows stand-in runner starts through CreateProcessA in
+# The window is up when Wine's X window for it is.
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^Kelvaro$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 2
+# Main page row 2 (Mods, frame y 130..147); the mods page's fifth row (six
+# rows with Back, frame y 165..182) opens the new mod's page, whose left
+# button (frame 44..193, 179..198) switches it on: mods.cfg names it last.
+# Back (right button), and Back again (the mods page's last row, y 188..205).
+clic_ventana 601 415
+sleep 1
+clic_ventana 601 520
+sleep 1
+clic_ventana 358 565
+for _ in $(seq 1 20); do
+  tr -d '\r' <"$INST/mods/mods.cfg" | grep -qxF "$mod" && break
+  sleep 0.5
+done
+tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod" ||
+  falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
+clic_ventana 841 565
+sleep 1
+clic_ventana 601 589
+sleep 1
+
+# "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
 # the data folder with the log as its output, loads kv1_mods.dll by name and
 # composes the demo's active mods into the image.
 log="$INST/datos/ultima_sesion.log"
@@ -45,10 +83,16 @@ for _ in $(seq 1 60); do
 done
 grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "no game session after Play: $(cat "$log" 2>/dev/null)"
 for linea in "vantor: kv1_mods.dll cargada" "[mods] 'dinero_infinito': 0 archivos aplicados, 2 trucos" \
-             "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas"; do
+             "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas" \
+             "[mods] '$mod': 1 archivos aplicados, 1 trucos"; do
   tr -d '\r' <"$log" | grep -qxF "$linea" || falla "the session log lacks \"$linea\": $(cat "$log")"
 done
-grep -qx 'cwd .*datos' <(tr -d '\r' <"$INST/datos/vantor_informe.txt") || falla "the runner did not run in the data folder"
+grep -qx 'cwd .*José Núñez.Kelvaro.datos' <(tr -d '\r' <"$INST/datos/vantor_informe.txt") ||
+  falla "the runner did not run in the data folder: $(cat "$INST/datos/vantor_informe.txt")"
+# Play saved every settings file first.
+for archivo in lanzador.cfg controles.cfg idiomas.cfg kv1_menu.cfg; do
+  [ -s "$INST/datos/$archivo" ] || falla "Play did not save $archivo"
+done
 
 # The window comes back; "Quit" is the main page's last row (frame 3x).
 for _ in $(seq 1 60); do
@@ -59,10 +103,33 @@ done
 esperar_fin
 [ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
 
-# 2. SDL cannot start
+# 2. SDL cannot start (no message box either: SDL's boxes need a video driver
+#    of that name too)
 SDL_VIDEO_DRIVER=no_existe iniciar_lanzador
 esperar_fin
 [ "$ESTADO" = 1 ] || falla "exit status $ESTADO with no usable video driver, expected 1"
+grep -q "lanzador: SDL could not start / No se pudo iniciar SDL: ." "$trabajo/lanzador.log" ||
+  falla "no reason given when SDL cannot start: $(cat "$trabajo/lanzador.log")"
+# 2b. the renderer cannot be made: the reason on standard error and in a
+#     message box, which the player closes; then status 1.
+SDL_RENDER_DRIVER=no_existe iniciar_lanzador
+caja=""
+for _ in $(seq 1 100); do
+  caja=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+  [ -n "$caja" ] && break
+  kill -0 "$lanzador_pid" 2>/dev/null || break
+  sleep 0.2
+done
+[ -n "$caja" ] || falla "no message box when the renderer cannot be made: $(cat "$trabajo/lanzador.log")"
+for _ in $(seq 1 20); do
+  kill -0 "$lanzador_pid" 2>/dev/null || break
+  xdotool windowactivate --sync "$caja" key Return 2>/dev/null || xdotool windowclose "$caja" 2>/dev/null || true
+  sleep 0.5
+done
+esperar_fin
+[ "$ESTADO" = 1 ] || falla "exit status $ESTADO when the renderer cannot be made, expected 1"
+grep -q "lanzador: The renderer could not be created / No se pudo crear el renderizador: ." "$trabajo/lanzador.log" ||
+  falla "no reason given when the renderer cannot be made: $(cat "$trabajo/lanzador.log")"
 # 3. offscreen (last: stopping it is abrupt)
 rm -rf "$INST/datos"
 SDL_VIDEO_DRIVER=offscreen iniciar_lanzador

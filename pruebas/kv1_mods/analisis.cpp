@@ -122,7 +122,7 @@ protected:
     }
 
     prueba::CarpetaTemporal t;
-    prueba::VariableTemporal carpeta{"KV1_MODS_DIR", (t / "mods").string()};
+    prueba::VariableTemporal carpeta{"KV1_MODS_DIR", kv::plataforma::texto_utf8(t / "mods")};
     prueba::DirectorioActual aqui{t.ruta()};
     kv::constructor::ImagenNds original = juego();
 };

@@ -107,7 +107,7 @@ protected:
     static void anotar(const char* linea) { prueba::RegistroCapturado::lineas().emplace_back(linea); }
 
     prueba::CarpetaTemporal t;
-    prueba::VariableTemporal carpeta{"KV1_MODS_DIR", (t / "mods").string()};
+    prueba::VariableTemporal carpeta{"KV1_MODS_DIR", kv::plataforma::texto_utf8(t / "mods")};
     prueba::VariableTemporal textos{"KV1_TEXTOS", std::nullopt};
     prueba::DirectorioActual aqui{t.ruta()};
     ImagenNds juego = kv::constructor::construir_nds(archivos_del_juego());
@@ -138,7 +138,7 @@ TEST_F(Composicion, SoloCarpetasDeLaCarpetaDeMods) {
     t.escribir("fuera/data_qx/logic/en/item.dat", "de fuera");
     t.escribir("mods/sub/a/data_qx/logic/en/item.dat", "de sub/a");
     mod("a", "data_qx/logic/en/unitno.dat", "de a");
-    const std::string absoluta = (t / "fuera").string();
+    const std::string absoluta = kv::plataforma::texto_utf8(t / "fuera");
     activos("../fuera\n" + absoluta + "\n.\n..\nsub/a\na\n");
     const auto log = componer();
     for (const std::string& nombre : {std::string("../fuera"), absoluta, std::string("."), std::string(".."),
@@ -155,9 +155,9 @@ TEST_F(Composicion, SoloCarpetasDeLaCarpetaDeMods) {
 TEST_F(Composicion, FifosCuentanComoAusentes) {
     fs::create_directories(t / "mods" / "a" / "data_qx" / "logic" / "en");
     ASSERT_EQ(::mkfifo((t / "mods" / "mods.cfg").c_str(), 0600), 0);
-    EXPECT_THAT(componer(), ElementsAre("[mods] " + (t / "mods" / "mods.cfg").string() +
+    EXPECT_THAT(componer(), ElementsAre("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "mods.cfg") +
                                             " no es un archivo normal; se omite",
-                                        "[mods] cargador presente; sin " + (t / "mods").string() +
+                                        "[mods] cargador presente; sin " + kv::plataforma::texto_utf8(t / "mods") +
                                             "/mods.cfg, no hay mods activos"));
     fs::remove(t / "mods" / "mods.cfg");
     activos("a\n");
@@ -165,9 +165,9 @@ TEST_F(Composicion, FifosCuentanComoAusentes) {
         ASSERT_EQ(::mkfifo((t / "mods" / "a" / f).c_str(), 0600), 0) << f;
     mod("a", "data_qx/logic/en/unitno.dat", "de a");
     const auto log = componer();
-    EXPECT_THAT(log, ::testing::Contains("[mods] " + (t / "mods" / "a" / "trucos.txt").string() +
+    EXPECT_THAT(log, ::testing::Contains("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "a" / "trucos.txt") +
                                          " no es un archivo normal; se omite"));
-    EXPECT_THAT(log, ::testing::Contains("[mods] " + (t / "mods" / "a" / "fondo_ficha.argb").string() +
+    EXPECT_THAT(log, ::testing::Contains("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "a" / "fondo_ficha.argb") +
                                          " no es un archivo normal; se omite"));
     EXPECT_THAT(log, ::testing::Contains("[mods] 'a': data_qx/logic/en/item.dat no es un archivo normal; se omite"));
     EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 1 archivos aplicados"));
@@ -190,7 +190,7 @@ TEST_F(Composicion, ArchivosDemasiadoGrandes) {
     auto log = componer();
 #ifndef _WIN32
     EXPECT_THAT(log, ::testing::Contains(::testing::AllOf(
-                         ::testing::StartsWith("[mods] " + (t / "mods" / "a" / "data_qx/logic/en/unitno.dat").string() +
+                         ::testing::StartsWith("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "a" / "data_qx/logic/en/unitno.dat") +
                                                " pasa de "),
                          ::testing::EndsWith(" bytes; se omite"))));
     EXPECT_EQ(archivo(kUnitno), std::string(40, 'u'));
@@ -228,7 +228,7 @@ TEST_F(Composicion, SubtablaCompartidaSeRecorreUnaSolaVez) {
 
 TEST_F(Composicion, SinModsCfgOListaVaciaNoHaceNada) {
     mod("a", "data_qx/logic/en/item.dat", "nuevo");
-    EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; sin " + (t / "mods").string() +
+    EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; sin " + kv::plataforma::texto_utf8(t / "mods") +
                                         "/mods.cfg, no hay mods activos"));
     activos("\n# a\n  \r\n");
     EXPECT_THAT(componer(), ElementsAre("[mods] cargador presente; ningun mod activo"));
@@ -440,7 +440,7 @@ TEST_F(Composicion, FondosSoloDeTamanoExacto) {
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': menu de entrenamiento disponible (se abre hablando con el "
                                         "NPC entrenador)",
                                         "[mods] 'a': 0 archivos aplicados",
-                                        "[mods] " + (t / "mods" / "b" / "fondo_entrenamiento.argb").string() +
+                                        "[mods] " + kv::plataforma::texto_utf8(t / "mods" / "b" / "fondo_entrenamiento.argb") +
                                             " pasa de 196608 bytes; se omite",
                                         "[mods] 'b': 0 archivos aplicados"));
     for (const auto* f : {&kv1::g_fondo_abajo, &kv1::g_fondo_ficha}) {

@@ -2,39 +2,29 @@
 // folder set for one test and put back afterwards, and a log sink.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "estado.hpp"
+#include "plataforma.hpp"
 
 namespace prueba {
 
 class VariableTemporal {
 public:
-    VariableTemporal(const char* nombre, const std::optional<std::string>& valor) : nombre_(nombre) {
-        if (const char* antes = ::getenv(nombre)) antes_ = antes;
-        poner(nombre, valor);
+    // Set through the platform layer, where the library reads it (UTF-8
+    // values, wide on Windows).
+    VariableTemporal(const char* nombre, const std::optional<std::string>& valor)
+        : nombre_(nombre), antes_(kv::plataforma::leer_entorno(nombre)) {
+        kv::plataforma::poner_entorno(nombre, valor);
     }
-    ~VariableTemporal() { poner(nombre_, antes_); }
+    ~VariableTemporal() { kv::plataforma::poner_entorno(nombre_, antes_); }
     VariableTemporal(const VariableTemporal&) = delete;
     VariableTemporal& operator=(const VariableTemporal&) = delete;
 
 private:
-    // Through the C runtime, which is where the library reads it (on Windows
-    // an empty value removes the variable, which the library treats alike).
-    static void poner(const char* nombre, const std::optional<std::string>& valor) {
-#ifdef _WIN32
-        ::_putenv_s(nombre, valor ? valor->c_str() : "");
-#else
-        if (valor) ::setenv(nombre, valor->c_str(), 1);
-        else ::unsetenv(nombre);
-#endif
-    }
-
     const char* nombre_;
     std::optional<std::string> antes_;
 };

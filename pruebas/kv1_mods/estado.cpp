@@ -50,7 +50,7 @@ TEST(CarpetaMods, OrdenDeBusqueda) {
         for (const auto& c : caso.carpetas) std::filesystem::create_directories(raiz / c);
         prueba::VariableTemporal variable("KV1_MODS_DIR", caso.variable);
         prueba::DirectorioActual actual(raiz / caso.actual);
-        EXPECT_EQ(kv1::carpeta_mods().string(), caso.esperada);
+        EXPECT_EQ(kv::plataforma::texto_utf8(kv1::carpeta_mods()), caso.esperada);
     }
 }
 

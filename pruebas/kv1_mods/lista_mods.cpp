@@ -24,7 +24,7 @@ struct Carpeta {
 };
 
 void crear(const prueba::CarpetaTemporal& raiz, const Carpeta& carpeta) {
-    for (const auto& m : carpeta.mods) std::filesystem::create_directories(raiz / "mods" / m);
+    for (const auto& m : carpeta.mods) std::filesystem::create_directories(raiz / "mods" / kv::plataforma::ruta_utf8(m));
     for (const auto& a : carpeta.archivos) raiz.escribir("mods/" + a, "x");
     if (carpeta.mods_cfg) raiz.escribir("mods/mods.cfg", *carpeta.mods_cfg);
 }
@@ -72,13 +72,17 @@ TEST(ListaMods, CarpetasOrdenadasYActivas) {
          {{"dos", 1}, {"tres", 0}, {"uno", 0}}},
         {"mayusculas distintas", {{"Mod", "mod"}, {}, "mod\n"}, 8, {{"Mod", 0}, {"mod", 1}}, true},
         {"comentario no activa", {{"#x", "x"}, {}, "#x\nx"}, 8, {{"#x", 0}, {"x", 1}}},
+        {"letras de cualquier idioma, por bytes",
+         {{"Łukasz", "zeta", "Begoña"}, {}, "\xEF\xBB\xBFŁukasz\r"},
+         8,
+         {{"Begoña", 0}, {"zeta", 0}, {"Łukasz", 1}}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         prueba::CarpetaTemporal raiz;
         if (caso.mayusculas && !distingue_mayusculas(raiz)) continue;
         crear(raiz, caso.carpeta);
-        prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+        prueba::VariableTemporal variable("KV1_MODS_DIR", kv::plataforma::texto_utf8(raiz / "mods"));
         EXPECT_EQ(listar(caso.max), caso.esperada);
     }
 }
@@ -88,12 +92,12 @@ TEST(ListaMods, EnlaceACarpetaCuentaYCarpetaAusenteNoListaNada) {
     crear(raiz, {{"real"}});
     std::error_code ec;  // where the system lets us make links at all
     std::filesystem::create_directory_symlink(raiz / "mods" / "real", raiz / "mods" / "enlace", ec);
-    prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+    prueba::VariableTemporal variable("KV1_MODS_DIR", kv::plataforma::texto_utf8(raiz / "mods"));
     if (!ec) {
         EXPECT_EQ(listar(8), (Lista{{"enlace", 0}, {"real", 0}}));
     }
 
-    prueba::VariableTemporal ausente("KV1_MODS_DIR", (raiz / "no_existe").string());
+    prueba::VariableTemporal ausente("KV1_MODS_DIR", kv::plataforma::texto_utf8(raiz / "no_existe"));
     EXPECT_EQ(listar(8), Lista{});
 }
 
@@ -127,13 +131,14 @@ TEST(GuardarMods, NuevoConjuntoActivo) {
          {{"r", 1}},
          "q\n  r\nr\n"},
         {"nada activo", "a\n", {}, "a\n"},
+        {"letras de cualquier idioma", "Łukasz\r\n", {{"Begoña", 1}}, "Łukasz\nBegoña\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         prueba::CarpetaTemporal raiz;
         std::filesystem::create_directories(raiz / "mods");
         if (caso.antes) raiz.escribir("mods/mods.cfg", *caso.antes);
-        prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "mods").string());
+        prueba::VariableTemporal variable("KV1_MODS_DIR", kv::plataforma::texto_utf8(raiz / "mods"));
 
         std::vector<Nombre> nombres(caso.argumentos.size() + 1);
         std::vector<int> activos(caso.argumentos.size() + 1);
@@ -150,7 +155,7 @@ TEST(GuardarMods, NuevoConjuntoActivo) {
 
 TEST(GuardarMods, CarpetaAusenteNoEscribeNada) {
     prueba::CarpetaTemporal raiz;
-    prueba::VariableTemporal variable("KV1_MODS_DIR", (raiz / "no_existe").string());
+    prueba::VariableTemporal variable("KV1_MODS_DIR", kv::plataforma::texto_utf8(raiz / "no_existe"));
     Nombre nombre = "a";
     int activo = 1;
     kv1_mods_guardar_v1(&nombre, &activo, 1);

@@ -155,6 +155,62 @@ TEST(Ajustes, GuardarEscribeLosCuatroArchivos) {
     EXPECT_EQ(L->aviso, "");
 }
 
+// A save that cannot be written says so in the footer, in the interface's
+// language, instead of "saved"; what was on disk stays, and the next save
+// that can be written says "saved" again.
+TEST(Ajustes, GuardarQueFallaLoDiceYNoPierdeNada) {
+    struct Caso {
+        const char* nombre;
+        const char* idioma;
+        std::function<void(Instalacion&, lanz::Lanzador&)> estropear, arreglar;
+        std::function<void(lanz::Lanzador&)> guardar;
+        std::function<void(Instalacion&)> comprobar;  // nothing on disk was lost
+        const char* aviso;
+    };
+    auto guardar = [](lanz::Lanzador& L) { L.guardar(); };
+    auto guardar_mods = [](lanz::Lanzador& L) { L.guardar_mods(); };
+    auto carpeta_en = [](const char* donde) {
+        return [donde](Instalacion& in, lanz::Lanzador&) { in.dir.escribir(fs::path(donde) / "dentro.txt", "mio"); };
+    };
+    auto quitar = [](const char* donde) {
+        return [donde](Instalacion& in, lanz::Lanzador&) { fs::remove_all(in.dir / donde); };
+    };
+    auto sigue = [](const char* donde) {
+        return [donde](Instalacion& in) { EXPECT_EQ(in.dir.leer(fs::path(donde) / "dentro.txt"), "mio"); };
+    };
+    const Caso casos[] = {
+        {"una carpeta donde va lanzador.cfg", "en", carpeta_en("datos/lanzador.cfg"), quitar("datos/lanzador.cfg"),
+         guardar, sigue("datos/lanzador.cfg"), "Saving failed"},
+        {"una carpeta donde va kv1_menu.cfg", "es", carpeta_en("datos/kv1_menu.cfg"), quitar("datos/kv1_menu.cfg"),
+         guardar, sigue("datos/kv1_menu.cfg"), "No se pudo guardar"},
+        {"un archivo donde va la carpeta de datos", "es",
+         [](Instalacion& in, lanz::Lanzador& L) {
+             L.dir_datos = in.dir / "datos.txt";
+             in.dir.escribir("datos.txt", "mio");
+         },
+         [](Instalacion& in, lanz::Lanzador& L) { L.dir_datos = in.dir / "datos"; }, guardar,
+         [](Instalacion& in) { EXPECT_EQ(in.dir.leer("datos.txt"), "mio"); }, "No se pudo guardar"},
+        {"una carpeta donde va mods.cfg", "en", carpeta_en("mods/mods.cfg"), quitar("mods/mods.cfg"), guardar_mods,
+         sigue("mods/mods.cfg"), "Saving failed"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Instalacion in;
+        auto L = in.nuevo();
+        in.dir.escribir("datos/idiomas.cfg", std::string("textos=") + c.idioma + "\n");
+        L->iniciar(in.rom);
+        c.estropear(in, *L);
+        c.guardar(*L);
+        EXPECT_EQ(L->aviso_frames, 90);
+        EXPECT_EQ(L->aviso, c.aviso);
+        c.comprobar(in);
+        // The menu goes on: once the cause is gone, the next save is "saved".
+        c.arreglar(in, *L);
+        c.guardar(*L);
+        EXPECT_EQ(L->aviso, "");
+    }
+}
+
 // Any settings record written and read back gives the same fields (text
 // values without leading or trailing blanks, which reading trims).
 TEST(Ajustes, IdaYVueltaDeCualquierRegistro) {

@@ -14,6 +14,7 @@
 #include "archivo.hpp"
 #include "carpeta_temporal.hpp"
 #include "instalacion.hpp"
+#include "plataforma.hpp"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(GuardarCfg, FalloDejaElArchivoAnterior) {
     EXPECT_EQ(dir.leer_texto("viejo.cfg"), "a=1\n");
     int temporales = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.ruta()))
-        if (e.path().filename().string().find(".tmp") != std::string::npos) ++temporales;
+        if (kv::plataforma::texto_utf8(e.path().filename()).find(".tmp") != std::string::npos) ++temporales;
     EXPECT_EQ(temporales, 0);
 }
 

@@ -7,6 +7,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace pl = kv::plataforma;
 
 struct Catalogo {
     prueba::CarpetaTemporal dir;
@@ -172,6 +173,21 @@ TEST(Mods, CarpetaQueModsCfgNoPuedeNombrarNoSeActiva) {
         EXPECT_FALSE(c.L.mods[1].activo);
         EXPECT_EQ(c.L.aviso, c.L.textos.*caso.aviso);
     }
+}
+
+TEST(Mods, CarpetasConLetrasDeCualquierIdiomaSeListanYSeActivan) {
+    Catalogo c;
+    for (const char* carpeta : {"Begoña", "Łukasz"}) fs::create_directories(c.L.dir_mods / pl::ruta_utf8(carpeta));
+    c.dir.escribir(c.L.dir_mods / pl::ruta_utf8("Begoña") / "mod.txt", "nombre=Camisetas de Begoña\n");
+    c.L.cargar_mods();
+    EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"Begoña", "Łukasz"}));
+    EXPECT_EQ(c.L.mods[0].nombre, "Camisetas de Begoña");
+
+    c.L.mods[1].activo = true;
+    c.L.guardar_mods();
+    EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), "# Un mod activo por linea, en orden (el ultimo gana)\nŁukasz\n");
+    c.L.cargar_mods();
+    EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"Łukasz*", "Begoña"}));
 }
 
 }  // namespace

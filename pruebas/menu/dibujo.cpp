@@ -270,6 +270,43 @@ TEST(Dibujo, AvisoDeGuardadoNoventaFotogramasCongeladoAlCapturar) {
     EXPECT_EQ(L->aviso_frames, 0);
 }
 
+// The main loop leaves a round's drawing out when no input came and
+// se_mueve() was false before the last frame: that frame must then be what
+// drawing again would give, on every page.
+TEST(Dibujo, SinEntradaElFotogramaSoloCambiaMientrasSeMueve) {
+    struct Caso {
+        const char* nombre;
+        int pagina;
+        int aviso_frames;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {"principal", 0, 0, ""},        {"mods", 1, 0, ""},      {"opciones", 2, 0, ""},
+        {"controles", 3, 0, ""},        {"detalle", 4, 0, ""},   {"red", 5, 0, ""},
+        {"aviso de guardado", 0, 3, ""}, {"aviso de texto", 5, 2, "Falta la IP"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto L = con_fuente();
+        poner_mods(*L, 3, "Una descripcion que ocupa mas de una linea del panel de detalle, con palabras.");
+        L->pagina = c.pagina;
+        L->aviso_frames = c.aviso_frames;
+        L->aviso = c.aviso;
+        bool se_movia = true;
+        std::vector<std::uint32_t> anterior;
+        for (int f = 0; f < 10; ++f) {
+            const bool se_mueve = L->se_mueve();
+            L->dibujar();
+            if (!se_movia) {
+                ASSERT_EQ(L->pixeles, anterior) << "frame " << f;
+            }
+            se_movia = se_mueve;
+            anterior = L->pixeles;
+        }
+        EXPECT_FALSE(L->se_mueve());
+    }
+}
+
 // A mod on the detail page with description `d`, scrolled by `desplazamiento`.
 std::unique_ptr<Lanzador> detalle(const std::string& d, int desplazamiento) {
     auto L = con_fuente();

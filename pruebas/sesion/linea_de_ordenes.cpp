@@ -154,7 +154,7 @@ TEST(EntornoDeSesion, DiezSesionesMismoPath) {
     for (int i = 0; i < 9; ++i) lanz::jugar(r, L, false);
     EXPECT_EQ(pl::leer_entorno("PATH"), primera);
     ASSERT_TRUE(primera);
-    EXPECT_EQ(primera->size(), (t / "no existe").string().size() + 1 + t.ruta().string().size() +
+    EXPECT_EQ(primera->size(), pl::texto_utf8(t / "no existe").size() + 1 + pl::texto_utf8(t.ruta()).size() +
                                    (inicial.empty() ? 0 : 1 + inicial.size()));
     // A normal game after a network game hands the runner no peer address.
     EXPECT_EQ(pl::leer_entorno("KV1_WIFI_PEERS"), std::nullopt);

@@ -104,21 +104,21 @@ TEST_F(Partida, ElRunnerRecibeLineaCarpetaEntornoYSalida) {
     ASSERT_EQ(bloques.size(), 2u);
     const Bloque& red = bloques[0];
     const std::vector<std::string> args{
-        r.runner.string(), r.bios.string(), "--interactive", "--freebios", "--generated-firmware", "--boot",
+        pl::texto_utf8(r.runner), pl::texto_utf8(r.bios), "--interactive", "--freebios", "--generated-firmware", "--boot",
         "direct", "--firmware-state-path", "firmware_state.bin", "--save-path", "kv1_eur.sav", "--savestate-dir",
         "estados", "--virtual-stylus", "off", "--config", "game.toml", "--performance-governor", "stage1",
-        "--diagnostics", "off", "--no-coverage-manifest", "--rom", r.rom.string(), "--vantor-espera", "10",
+        "--diagnostics", "off", "--no-coverage-manifest", "--rom", pl::texto_utf8(r.rom), "--vantor-espera", "10",
         "otra cosa", "--instance-index", "1", "--local-wireless", "on", "--local-wireless-port", "7030"};
     EXPECT_EQ(red.args, args);
-    EXPECT_EQ(fs::path(red.cwd), r.datos);
+    EXPECT_EQ(pl::ruta_utf8(red.cwd), r.datos);
     EXPECT_TRUE(fs::is_directory(r.datos / "estados"));
     EXPECT_EQ(red.env.at("NDS_FAST_CARD"), "1");
-    EXPECT_EQ(red.env.at("KV1_IDIOMAS_DIR"), r.idiomas.string());
-    EXPECT_EQ(red.env.at("KV1_MODS_DIR"), r.mods.string());
+    EXPECT_EQ(red.env.at("KV1_IDIOMAS_DIR"), pl::texto_utf8(r.idiomas));
+    EXPECT_EQ(red.env.at("KV1_MODS_DIR"), pl::texto_utf8(r.mods));
     EXPECT_EQ(red.env.at("KV1_VSYNC"), "1");
     EXPECT_EQ(red.env.at("KV1_WIFI_PEERS"), "192.168.1.20:7030");
     const std::string sep(1, pl::separador_busqueda);
-    const std::string propias = r.runner.parent_path().string() + sep + r.base.string();
+    const std::string propias = pl::texto_utf8(r.runner.parent_path()) + sep + pl::texto_utf8(r.base);
     const auto& inicial = lanz::entorno_inicial();
     EXPECT_EQ(red.env.at("PATH"), propias + (inicial.path.empty() ? "" : sep + inicial.path));
 #ifndef _WIN32
@@ -205,7 +205,7 @@ TEST_F(Partida, ExtraConComillasAbiertasSeDejaFuera) {
     const std::vector<std::string> cola(bloques[0].args.end() - 6, bloques[0].args.end());
     EXPECT_EQ(cola, (std::vector<std::string>{"--instance-index", "1", "--local-wireless", "on",
                                               "--local-wireless-port", "7030"}));
-    EXPECT_EQ(bloques[0].args[bloques[0].args.size() - 7], r.rom.string());
+    EXPECT_EQ(bloques[0].args[bloques[0].args.size() - 7], pl::texto_utf8(r.rom));
     const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");
     EXPECT_EQ(log.rfind("[lanzador] 'extra' de lanzador.ini deja unas comillas abiertas; se arranca sin el\n", 0), 0u)
         << log;
@@ -225,9 +225,9 @@ TEST_F(Partida, RutasConComillasLleganIntactas) {
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 1u);
     ASSERT_GE(bloques[0].args.size(), 2u);
-    EXPECT_EQ(bloques[0].args[0], r.runner.string());
-    EXPECT_EQ(bloques[0].args[1], r.bios.string());
-    EXPECT_EQ(bloques[0].args.back(), r.rom.string());
+    EXPECT_EQ(bloques[0].args[0], pl::texto_utf8(r.runner));
+    EXPECT_EQ(bloques[0].args[1], pl::texto_utf8(r.bios));
+    EXPECT_EQ(bloques[0].args.back(), pl::texto_utf8(r.rom));
 }
 #endif
 
@@ -277,8 +277,8 @@ TEST_F(Partida, UnaCadenaDeReiniciosSeSigueHastaElFinal) {
     ASSERT_EQ(bloques.size(), 5u);
     for (const Bloque& b : bloques) {
         EXPECT_TRUE(b.fin) << "runner " << b.pid << " still running when the session ended";
-        EXPECT_EQ(fs::path(b.cwd), r.datos);
-        EXPECT_EQ(b.env.at("KV1_MODS_DIR"), r.mods.string());
+        EXPECT_EQ(pl::ruta_utf8(b.cwd), r.datos);
+        EXPECT_EQ(b.env.at("KV1_MODS_DIR"), pl::texto_utf8(r.mods));
     }
     EXPECT_FALSE(hay_peticion());
 }
@@ -294,7 +294,7 @@ TEST_F(Partida, ElRunnerCargaKv1ModsPorNombreDesdeSuCarpeta) {
     const std::string nombre = KV_NOMBRE_KV1_MODS;
     const Caso casos[] = {
         {KV_KV1_MODS, {"kv1_mods " + nombre},
-         "[mods] cargador presente; sin " + r.mods.string() + "/mods.cfg, no hay mods activos"},
+         "[mods] cargador presente; sin " + pl::texto_utf8(r.mods) + "/mods.cfg, no hay mods activos"},
         {KV_KV1_MODS_INCOMPLETA,
          {"kv1_mods " + nombre, "falta kv1_mods_fotograma_v1", "falta kv1_mods_trucos_v1",
           "falta kv1_mods_lista_v1", "falta kv1_mods_guardar_v1", "falta kv1_mods_overlay_disponible_v1",
@@ -319,6 +319,33 @@ TEST_F(Partida, ElRunnerCargaKv1ModsPorNombreDesdeSuCarpeta) {
         const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");  // the runner writes text lines
         EXPECT_NE(log.find(c.en_el_log + "\n"), std::string::npos) << log;
     }
+}
+
+TEST_F(Partida, UnModConLetrasDeCualquierIdiomaSeCompone) {
+    // The installation's folder already holds "José Núñez"; the mod's name
+    // goes beyond any one code page. The runner takes the paths from its
+    // command line and environment, the library lists and reads the mod.
+    fs::copy_file(KV_KV1_MODS, r.runner.parent_path() / KV_NOMBRE_KV1_MODS);
+    const kv::constructor::ImagenNds juego =
+        kv::constructor::construir_nds({{"/data_qx/font/FONT12T.NFTR", {1, 2, 3}}, {"/data_qx/logic/en/item.dat", {9}}});
+    t.escribir(r.rom, std::string(juego.bytes.begin(), juego.bytes.end()));
+    const std::string mod = "Camisetas de Begoña y Łukasz";
+    const fs::path carpeta = r.mods / pl::ruta_utf8(mod);
+    t.escribir(carpeta / "data_qx" / "logic" / "en" / "item.dat", "nuevo");
+    t.escribir(carpeta / "trucos.txt", "[Uno]\n02000000 00000001\n");
+    t.escribir(r.mods / "mods.cfg", mod + "\n");
+    const fs::path compuesta = r.datos / pl::ruta_utf8("compuesta ñ.nds");
+    r.extra = "--volcar-rom " + lanz::comillas(compuesta);
+
+    jugar();
+    const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");
+    EXPECT_NE(log.find("[mods] '" + mod + "': 1 archivos aplicados, 1 trucos\n"), std::string::npos) << log;
+    const auto imagen = kv::leer_archivo(compuesta, kv::kLimiteImagen);
+    ASSERT_TRUE(imagen) << log;
+    std::string item;
+    for (const auto& e : kv::constructor::listar_nds(*imagen))
+        if (e.ruta == "/data_qx/logic/en/item.dat") item.assign(imagen->begin() + e.inicio, imagen->begin() + e.fin);
+    EXPECT_EQ(item, "nuevo");
 }
 
 }  // namespace

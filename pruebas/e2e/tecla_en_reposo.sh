@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A launcher left idle sleeps between frames (Xvfb gives it no vsync) but a
+# key press still shows at once: after each second of idling, one key, and
+# the first screenshot taken after it already shows the row it selected.
+#
+# Main page: five rows, frame y 84 + 23 i, their border one pixel left of
+# x 115; white around the selected row. The frame fills the 1200 x 675
+# window three times larger, so frame point (x, y) is window point
+# (3x + 1, 3y + 1).
+source "$(dirname "$0")/comun.sh" "$1"
+copiar_instalacion
+iniciar_x
+xdotool mousemove 1279 799  # off the window-to-be: the pointer selects the row under it
+iniciar_lanzador
+ventana=$(esperar_ventana)
+for _ in $(seq 1 20); do
+  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
+  sleep 0.1
+done
+
+# The selected row in one screenshot of the window, or "-".
+fila_elegida() {
+  timeout 20 import -window "$ventana" "$trabajo/ventana.png" || { echo "-"; return; }
+  local i
+  for i in 0 1 2 3 4; do
+    if [ "$(convert "$trabajo/ventana.png" -format "%[hex:p{343,$((3 * (92 + 23 * i) + 1))}]" info:)" = FFFFFF ]; then
+      echo "$i"
+      return
+    fi
+  done
+  echo "-"
+}
+
+# The first frame shows once the window is mapped and exposed; which row it
+# selects is the pointer's business.
+fila=-
+for _ in $(seq 1 25); do
+  fila=$(fila_elegida)
+  [ "$fila" != - ] && break
+  sleep 0.2
+done
+[ "$fila" != - ] || falla "no row selected on screen"
+# A window that has only just appeared may not take a key yet: the first one
+# is sent again until it arrives.
+for _ in $(seq 1 10); do
+  xdotool key Down
+  sleep 0.5
+  [ "$(fila_elegida)" = $(((fila + 1) % 5)) ] && break
+done
+fila=$(((fila + 1) % 5))
+[ "$(fila_elegida)" = "$fila" ] || falla "Down never reached the launcher"
+
+pasos=(
+  # key  rows it moves
+  "Down +1"
+  "Up -1"
+  "Down +1"
+  "Down +1"
+  "Up -1"
+)
+for paso in "${pasos[@]}"; do
+  read -r tecla paso_fila <<<"$paso"
+  fila=$(((fila + paso_fila + 5) % 5))
+  sleep 1  # idle: the launcher is waiting for an event
+  xdotool key "$tecla"
+  visto=$(fila_elegida)
+  [ "$visto" = "$fila" ] || falla "after $tecla the screen shows row $visto selected, expected $fila"
+done
+
+kill -TERM "$lanzador_pid"
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"
+echo "ok"
