@@ -44,8 +44,8 @@ std::filesystem::path carpeta_mods() {
 }
 
 bool sin_mods() {
-    const char* v = std::getenv("KV1_SIN_MODS");
-    return v && *v && std::string_view(v) != "0";
+    const auto v = kv::plataforma::leer_entorno("KV1_SIN_MODS");
+    return v && !v->empty() && *v != "0";
 }
 
 bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t limite) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "estado.hpp"
+#include "plataforma.hpp"
 #include "senal.hpp"
 #include "tecnicas.hpp"
 #include "trucos.hpp"
@@ -31,9 +32,9 @@ void fotograma(const HostMem* mem) {
     paso(kv1_niveles_tick);
     // Read on every call: the diagnostic hooks can be switched while running.
     // Only the first character counts.
-    const char* prueba = std::getenv("KV1_PRUEBA_GANCHO");
-    if (prueba && prueba[0] == '1') paso(kv1_inyeccion_tick);
-    if (prueba && prueba[0] == '2') paso(kv1_prueba2_tick);
+    const char prueba = kv::plataforma::leer_entorno("KV1_PRUEBA_GANCHO").value_or(" ").c_str()[0];
+    if (prueba == '1') paso(kv1_inyeccion_tick);
+    if (prueba == '2') paso(kv1_prueba2_tick);
     if (valida && !g_trucos.empty() && !sin_mods()) paso([mem] { ejecutar_trucos(*mem); });
 }
 

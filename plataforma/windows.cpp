@@ -60,7 +60,7 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
 
 std::optional<std::string> leer_entorno(const std::string& nombre) {
     const std::wstring clave = ancho(nombre);
-    std::vector<wchar_t> valor(32768);
+    std::vector<wchar_t> valor(256);  // grown below when the value is longer
     for (;;) {
         SetLastError(ERROR_SUCCESS);
         const DWORD n = GetEnvironmentVariableW(clave.c_str(), valor.data(), static_cast<DWORD>(valor.size()));

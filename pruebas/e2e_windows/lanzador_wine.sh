@@ -28,7 +28,7 @@ copiar_instalacion
 mkdir -p "$trabajo/José Núñez"
 mv "$INST" "$trabajo/José Núñez/Kelvaro"
 INST="$trabajo/José Núñez/Kelvaro"
-# The mod comes last of all in the mods list: inactive, after the four demo mods.
+# The mod comes last of all in the mods list: inactive, after the five demo mods.
 mod="Camisetas de Begoña"
 mkdir -p "$INST/mods/$mod/data_qx/logic/en"
 echo "Marcador de Begoña" >"$INST/mods/$mod/data_qx/logic/en/marcador.STR"
@@ -50,14 +50,19 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 sleep 2
-# Main page row 2 (Mods, frame y 130..147); the mods page's fifth row (six
-# rows with Back, frame y 165..182) opens the new mod's page, whose left
-# button (frame 44..193, 179..198) switches it on: mods.cfg names it last.
-# Back (right button), and Back again (the mods page's last row, y 188..205).
+# Main page row 2 (Mods, frame y 130..147). The mods page has seven rows in
+# two columns (five demo mods, this one, Back); the sixth (frame x 208..387,
+# y 86..99) opens the new mod's page, whose left button (frame 44..193,
+# 179..198) switches it on: mods.cfg names it last. Then Back (the right
+# button) and Back again (the mods page's last row, frame y 102..115).
+# (A first click on the header, off every row: the click that activates a
+# window may not reach it.)
+clic_ventana 601 61
+sleep 1.5
 clic_ventana 601 415
-sleep 1
-clic_ventana 601 520
-sleep 1
+sleep 1.5
+clic_ventana 895 280
+sleep 1.5
 clic_ventana 358 565
 for _ in $(seq 1 20); do
   tr -d '\r' <"$INST/mods/mods.cfg" | grep -qxF "$mod" && break
@@ -66,9 +71,9 @@ done
 tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod" ||
   falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
 clic_ventana 841 565
-sleep 1
-clic_ventana 601 589
-sleep 1
+sleep 1.5
+clic_ventana 895 328
+sleep 1.5
 
 # "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
 # the data folder with the log as its output, loads kv1_mods.dll by name and

@@ -3,6 +3,7 @@
 #include "carpeta_temporal.hpp"
 #include "lanzador.hpp"
 #include "mods_cfg.hpp"
+#include "plataforma.hpp"
 
 namespace {
 
