@@ -5,10 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "cfg.hpp"
+#include "bytes.hpp"
+#include "constructor_codigo.hpp"
 #include "constructor_plantilla.hpp"
 #include "controles.hpp"
 #include "memoria_ds.hpp"
@@ -26,6 +29,15 @@ constexpr int kEscala = 2;
 constexpr std::uint64_t kPeriodoNs = 1'000'000'000ull / 60;
 constexpr const char* kMemoria = "memoria_ds.bin";
 constexpr SDL_Scancode kTeclaOverlay = SDL_SCANCODE_T;
+
+// The game's events this stand-in plays on keys, for the demo: E is the mod's
+// training character talking (his event script stores the signal word in its
+// game variable), U one more use of the shown player's first technique, J
+// shows the next player.
+constexpr SDL_Scancode kTeclaEntrenador = SDL_SCANCODE_E;
+constexpr SDL_Scancode kTeclaTecnica = SDL_SCANCODE_U;
+constexpr SDL_Scancode kTeclaJugador = SDL_SCANCODE_J;
+constexpr std::uint32_t kVariableEntrenador = 0x020DC0FC;
 
 using Pantalla = std::array<std::uint32_t, kAncho * kAlto>;
 
@@ -111,6 +123,36 @@ struct Ventana {
     }
 };
 
+// The shown player of the demo's keys: occupied slots (printable first name
+// byte, level 1 to 99), from `desde` on, wrapping; 0 when none is.
+int jugador_desde(int desde) {
+    const auto ram = kv::memoria_ds::principal();
+    for (int k = 0; k < 100; ++k) {
+        const int slot = (desde + k) % 100;
+        const std::uint32_t r = kv::constructor::direccion_jugador(slot) - kv::constructor::kInicioMemoria;
+        const std::uint8_t letra = kv::u8(ram, r), nivel = kv::u8(ram, r + 0xAA);
+        if (letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99) return slot;
+    }
+    return 0;
+}
+
+// One game event of the demo keys (other keys do nothing here).
+void evento_demo(SDL_Scancode tecla, int& mostrado) {
+    const auto ram = kv::memoria_ds::principal();
+    const std::uint32_t r = kv::constructor::direccion_jugador(mostrado) - kv::constructor::kInicioMemoria;
+    if (tecla == kTeclaEntrenador) {
+        kv::poner_u32(ram, kVariableEntrenador - kv::constructor::kInicioMemoria, KV1_SENAL_NPC);
+        std::printf("vantor: el entrenador habla (senal en 0x%08X)\n", kVariableEntrenador);
+    } else if (tecla == kTeclaTecnica) {
+        const std::uint8_t usos = static_cast<std::uint8_t>(kv::u8(ram, r + 0xA4) + 1);
+        ram[r + 0xA4] = usos;
+        std::printf("vantor: jugador %d usa la tecnica 0x%X (%u usos)\n", mostrado, kv::u16(ram, r + 0x98), usos);
+    } else if (tecla == kTeclaJugador) {
+        mostrado = jugador_desde(mostrado + 1);
+    }
+    std::fflush(stdout);
+}
+
 void guardar_memoria() {
     const auto ram = kv::memoria_ds::principal();
     const std::string_view bytes(reinterpret_cast<const char*>(ram.data()), ram.size());
@@ -142,6 +184,9 @@ bool jugar(const Mods* mods) {
 
     kv::memoria_ds::borrar();
     kv::constructor::plantilla_demo(kv::memoria_ds::principal());
+    // The game's banner code, where the library hooks its grade marks.
+    kv::constructor::escribir_codigo_cartel(kv::memoria_ds::principal());
+    int mostrado = jugador_desde(0);
     const HostMem& mem = kv::memoria_ds::host_mem();
 
     const Teclas teclas = leer_teclas();
@@ -167,6 +212,7 @@ bool jugar(const Mods* mods) {
                 if (e.key.scancode == SDL_SCANCODE_ESCAPE) sigue = false;
                 else if (e.key.scancode == kTeclaOverlay && mods && mods->kv1_mods_overlay_disponible_v1())
                     mods->kv1_mods_overlay_alternar_v1();
+                evento_demo(e.key.scancode, mostrado);
                 pulsadas |= bit_de(teclas, e.key.scancode);
             } else if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == SDL_BUTTON_LEFT) {
                 clic = a_pantallas(v.render, e.button.x, e.button.y, clic_x, clic_y) && clic_y >= kAlto;
@@ -213,6 +259,13 @@ bool jugar(const Mods* mods) {
             if (mods && mods->kv1_mods_overlay_disponible_v1())
                 SDL_RenderDebugText(v.render, 16, kAlto + 16, "T: entrenamiento");
             SDL_RenderDebugText(v.render, 16, kAlto + 32, "Esc: salir");
+            const auto ram = kv::memoria_ds::principal();
+            const std::uint32_t r = kv::constructor::direccion_jugador(mostrado) - kv::constructor::kInicioMemoria;
+            const std::string nombre(reinterpret_cast<const char*>(&ram[r]), strnlen(reinterpret_cast<const char*>(&ram[r]), 16));
+            const std::string linea = nombre + ": tecnica " + std::to_string(kv::u16(ram, r + 0x98)) + ", " +
+                                      std::to_string(kv::u8(ram, r + 0xA4)) + " usos";
+            SDL_RenderDebugText(v.render, 16, kAlto + 64, linea.c_str());
+            SDL_RenderDebugText(v.render, 16, kAlto + 80, "E: entrenador  U: usar tecnica  J: jugador");
         }
         SDL_RenderPresent(v.render);
 

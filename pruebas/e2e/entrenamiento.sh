@@ -109,6 +109,24 @@ for caso in "0 2" "1 1" "2 1"; do
   [ $((b - a)) = "$2" ] || falla "stat $(($1 + 2)) of slot $slot went from $a to $b, expected $2 more"
 done
 
+# 3. The demo's game events: E plays the training character (his signal
+# opens the overlay and is consumed), B closes it, five uses of Aitor's
+# first technique (U) reach its first grade. The session log shows the hook
+# going in and the grade-up; Aitor's notice object shows the notice.
+jugar
+teclas e
+teclas x
+teclas u u u u u
+terminar
+sesion="$INST/datos/ultima_sesion.log"
+for linea in "NPC entrenador: vigilando la senal del guion" "marca de grado en el cartel activa" \
+             "Aitor sube de grado (tecnica 0x1, 5 usos)"; do
+  grep -qF "$linea" "$sesion" || falla "the session log lacks \"$linea\": $(cat "$sesion")"
+done
+[ "$(lee "$memoria" $((0x0DC0FC)) u4 4)" = 0 ] || falla "the training character's signal was not consumed"
+objeto=$(lee "$memoria" $((registros + 0xE8)) u4 4)
+[ "$(lee "$memoria" $((objeto - 0x02000000 + 0x1C)) u1 1)" = 9 ] || falla "Aitor's notice object shows no notice"
+
 kill -TERM "$lanzador_pid"
 esperar_fin
 [ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"
