@@ -25,7 +25,9 @@ terminar() {
 trap terminar EXIT
 
 exec {listo}<> <(:)
-Xvfb -displayfd "$listo" -screen 0 1280x800x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
+# -noreset: between two cases no client is left, and a server that resets
+# then refuses the next one for a moment.
+Xvfb -displayfd "$listo" -screen 0 1280x800x24 -nolisten tcp -noreset >"$trabajo/xvfb.log" 2>&1 &
 xvfb=$!
 read -r -t 20 pantalla <&"$listo" || { echo "Xvfb did not start" >&2; exit 1; }
 exec {listo}>&-
