@@ -11,7 +11,11 @@ void alinear(Bytes& b) {
     while (b.size() % 4) b.push_back(0);
 }
 
-void etiqueta(Bytes& b, const char (&t)[5]) { b.insert(b.end(), t, t + 4); }
+// Byte by byte: GCC 12 at -O2 takes a range insert of the literal for an
+// overflow (-Wstringop-overflow).
+void etiqueta(Bytes& b, const char (&t)[5]) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+}
 
 // Starts a block; returns its offset. Its size is filled in by `cerrar`.
 std::size_t abrir(Bytes& b, const char (&t)[5]) {

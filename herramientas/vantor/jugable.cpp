@@ -265,7 +265,10 @@ bool jugar(const Mods* mods) {
             const std::string linea = nombre + ": tecnica " + std::to_string(kv::u16(ram, r + 0x98)) + ", " +
                                       std::to_string(kv::u8(ram, r + 0xA4)) + " usos";
             SDL_RenderDebugText(v.render, 16, kAlto + 64, linea.c_str());
-            SDL_RenderDebugText(v.render, 16, kAlto + 80, "E: entrenador  U: usar tecnica  J: jugador");
+            // One key a line: the screen holds 30 characters of this text.
+            SDL_RenderDebugText(v.render, 16, kAlto + 80, "E: entrenador");
+            SDL_RenderDebugText(v.render, 16, kAlto + 96, "U: usar tecnica");
+            SDL_RenderDebugText(v.render, 16, kAlto + 112, "J: siguiente jugador");
         }
         SDL_RenderPresent(v.render);
 
