@@ -432,11 +432,14 @@ void Composicion::copiar_para_overlay() {
 }  // namespace
 
 void componer() {
+    leer_interruptores();
+    nueva_composicion();
     if (sin_mods()) {
         logf("[mods] KV1_SIN_MODS=1: partida sin mods; no se compone nada ni se ejecutan trucos");
         return;
     }
     Composicion().ejecutar();
+    indexar_composicion();
 }
 
 }  // namespace kv1

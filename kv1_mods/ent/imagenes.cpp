@@ -54,12 +54,12 @@ namespace ent {
 
 std::map<std::string, Pieza> g_piezas;
 bool g_piezas_cargadas = false;
-std::map<std::uint32_t, Imagen64> g_caras;
+CacheAcotada<std::uint32_t, Imagen64> g_caras(kMaxCaras);
 
 namespace {
 
-std::map<std::uint32_t, std::vector<std::uint32_t>> g_iconos;
-std::map<std::uint32_t, Pieza> g_banners;
+CacheAcotada<std::uint32_t, std::vector<std::uint32_t>> g_iconos(kMaxIconos);
+CacheAcotada<std::uint32_t, Pieza> g_banners(kMaxBanners);
 
 constexpr std::size_t kCabeceraPac = 28;
 constexpr std::size_t kTablaPk = 48;
@@ -109,7 +109,7 @@ Pieza pieza_de_pac(kv::Vista b) {
     const std::size_t entradas = kv::u32(b, 16) / 2;
     p.mapa.reserve(entradas);
     for (std::size_t i = 0; i < entradas; ++i) p.mapa.push_back(kv::u16(b, mapa + 2 * i));
-    const kv::Vista t = b.subspan(teselas, kv::u32(b, 24));
+    const kv::Vista t = b.subspan(teselas, std::min<std::size_t>(kv::u32(b, 24), kMaxBytesTeselas));
     p.teselas.assign(t.begin(), t.end());
     p.valida = true;
     return p;
@@ -191,7 +191,7 @@ std::map<std::string, Pieza> leer_archivo_menu(kv::Vista a) {
 Imagen64 leer_imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave) {
     Imagen64 img;
     // The header's count is not trusted: every entry that fits is searched.
-    const kv::Bytes pic = lz10(buscar_pk(indice, datos, clave, indice.size() / 12));
+    const kv::Bytes pic = lz10(buscar_pk(indice, datos, clave, indice.size() / 12), kMaxBytesRetrato);
     const kv::Vista v = pic;
     if (v.size() < 40 || kv::u32(v, 0) < 3 || !seccion_dentro(v, 12) || !seccion_dentro(v, 20)) return img;
     const std::uint32_t pal = kv::u32(v, 4);
@@ -224,7 +224,7 @@ std::vector<std::uint32_t> leer_icono_lista(kv::Vista indice, kv::Vista datos, s
         if (kv::u32(indice, kTablaPk + 8 * n) != cara) continue;
         const std::uint64_t pos = n * paso, largo = kv::u32(indice, kTablaPk + 8 * n + 4);
         if (!kv::cabe(datos.size(), pos, largo)) return icono;
-        const kv::Bytes pic = lz10(datos.subspan(pos, largo));
+        const kv::Bytes pic = lz10(datos.subspan(pos, largo), kMaxBytesIcono);
         const kv::Vista v = pic;
         const std::uint32_t pix = kv::u32(v, 4), pal = kv::u32(v, 12);
         if (!kv::cabe(v.size(), pix, 512) || !kv::cabe(v.size(), pal, 32)) return icono;
@@ -301,9 +301,11 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y) {
 }
 
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache) {
-    auto it = g_caras.find(clave_cache);
-    if (it == g_caras.end()) it = g_caras.emplace(clave_cache, leer_imagen_pk(indice, datos, clave)).first;
-    return it->second.valida ? it->second.pixeles.data() : nullptr;
+    const Imagen64* img = g_caras.obtener(clave_cache, [&] {
+        Imagen64 leida = leer_imagen_pk(indice, datos, clave);
+        return leida.valida ? std::make_unique<Imagen64>(leida) : std::unique_ptr<Imagen64>();
+    });
+    return img ? img->pixeles.data() : nullptr;
 }
 
 void retrato_de(unsigned cara, unsigned familia, unsigned serie, unsigned variante, int x, int y, int x0, int y0,
@@ -339,13 +341,14 @@ void icono_de(unsigned cara, int x, int y, int filas) {
 }
 
 bool icono_lista_de(unsigned cara, int x, int y) {
-    auto it = g_iconos.find(cara);
-    if (it == g_iconos.end()) {
-        if (kv1::g_ih_h.size() < kTablaPk) return false;
-        it = g_iconos.emplace(cara, leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara)).first;
-    }
-    const std::vector<std::uint32_t>& icono = it->second;
-    if (icono.empty()) return false;
+    if (kv1::g_ih_h.size() < kTablaPk) return false;
+    const std::vector<std::uint32_t>* leido = g_iconos.obtener(cara, [&] {
+        std::vector<std::uint32_t> v = leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara);
+        return v.empty() ? std::unique_ptr<std::vector<std::uint32_t>>()
+                         : std::make_unique<std::vector<std::uint32_t>>(std::move(v));
+    });
+    if (!leido) return false;
+    const std::vector<std::uint32_t>& icono = *leido;
     for (int f = 0; f < 32; ++f)
         for (int c = 0; c < 32; ++c)
             if (const std::uint32_t color = icono[32 * f + c]) punto(x + c, y + f, color);
@@ -354,13 +357,16 @@ bool icono_lista_de(unsigned cara, int x, int y) {
 
 bool nombre_tecnica_img(int tecnica, int x, int y, int ancho) {
     const auto clave = static_cast<std::uint32_t>(tecnica);
-    auto it = g_banners.find(clave);
-    if (it == g_banners.end()) {
-        if (kv1::g_mbd_h.size() < kTablaPk) return false;
-        it = g_banners.emplace(clave, leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave)).first;
-    }
-    const Pieza& p = it->second;
-    if (!p.valida || p.mapa.size() < 28) return false;
+    if (kv1::g_mbd_h.size() < kTablaPk) return false;
+    const Pieza* leida = g_banners.obtener(clave, [&] {
+        Pieza p = leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave);
+        if (!p.valida || p.mapa.size() < 28) return std::unique_ptr<Pieza>();
+        p.mapa.resize(28);  // all a banner draws
+        p.mapa.shrink_to_fit();
+        return std::make_unique<Pieza>(std::move(p));
+    });
+    if (!leida) return false;
+    const Pieza& p = *leida;
     if (ancho < 1) return true;
     for (int fila = 0; fila < 2; ++fila)
         for (int j = 0; j < 14 && (j == 0 || 8 * j < ancho); ++j) dibujar_tesela(p, p.mapa[14 * fila + j], x + 8 * j, y + 8 * fila);

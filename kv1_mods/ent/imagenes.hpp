@@ -2,9 +2,11 @@
 // out of the menu archive, player portraits, list icons and technique banners
 // out of the picture packages, and two drawn shapes (an arrow and a button).
 //
-// Pictures are read in place from the game-file copies taken at boot,
-// decoded once and kept until unload; a picture that could not be found or
-// decoded is remembered as missing and never looked up again. Nothing here
+// Pictures are read in place from the game-file copies taken at boot and
+// decoded once: the menu archive's pieces for the whole composition, the
+// pictures keyed by values in game memory (faces, bodies, icons, banners) in
+// bounded caches. A picture that could not be found or decoded is remembered
+// as missing (without pixels) and not looked up again while it stays cached. Nothing here
 // reports errors: a missing picture draws nothing and the result says so, so
 // that the screens can draw their own stand-in. Everything draws into
 // `ent::buf` through the clipped pixel write; colour index 0 and a stored
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "cache.hpp"
 
 namespace ent {
 
@@ -45,8 +48,21 @@ struct Imagen64 {
 // The menu archive's pieces by name (plus "Z05"), and whether it was read.
 extern std::map<std::string, Pieza> g_piezas;
 extern bool g_piezas_cargadas;
-// Portraits and bodies by cache key.
-extern std::map<std::uint32_t, Imagen64> g_caras;
+// Portraits and bodies by cache key, and how many of them it keeps.
+inline constexpr std::size_t kMaxCaras = 256;
+extern CacheAcotada<std::uint32_t, Imagen64> g_caras;
+// The list icons and technique banners kept at most.
+inline constexpr std::size_t kMaxIconos = 256;
+inline constexpr std::size_t kMaxBanners = 256;
+
+// The most unpacked bytes a portrait or body picture and a list icon are
+// decoded to: what their largest real form can use (a portrait's 64 map
+// entries reach at most 1024 tiles of 32 bytes after its header, palette and
+// map); a stream that claims more is read only that far.
+inline constexpr std::size_t kMaxBytesRetrato = 0x9000;
+inline constexpr std::size_t kMaxBytesIcono = 0x2000;
+// Tiles a screen-map entry can name (10 bits): tile data past them is never drawn.
+inline constexpr std::size_t kMaxBytesTeselas = 0x400 * 32;
 
 // --- Decoders: plain functions over the game's bytes ----------------------
 
@@ -103,7 +119,7 @@ void boton(int x, int y, int w, std::string_view etiqueta, std::string_view text
 void flecha(int x, int y, bool izquierda, std::uint32_t color);
 
 // Forgets every cached picture, so that the next lookup reads the game files
-// again (tests only: the library never does).
+// again (a new composition, and tests).
 void olvidar_imagenes();
 
 }  // namespace ent

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -16,7 +17,11 @@
 #include "entorno.hpp"
 #include "estado.hpp"
 #include "nftr.hpp"
+#include "constructor_imagenes.hpp"
+#include "constructor_lz10.hpp"
 #include "constructor_paquete.hpp"
+#include "constructor_plantilla.hpp"
+#include "memoria_ds.hpp"
 #include "rom.hpp"
 #include "paquete_prueba.hpp"
 #include "runner_prueba.hpp"
@@ -425,6 +430,63 @@ TEST_F(Composicion, TrucosSoloArribaYResumenDelMod) {
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
                                         "ignoraron), 2 trucos"));
     EXPECT_EQ(kv1_mods_trucos_v1(), 2u);
+}
+
+// A runner that boots the game again without unloading the library composes
+// a second time: nothing of the first image stays (its codes, its file copies,
+// the pictures decoded from them).
+TEST_F(Composicion, ComponerOtraVezEmpiezaDeCero) {
+    namespace c = kv::constructor;
+    namespace mem = kv::memoria_ds;
+    // An image whose only portrait (face 3) is all of one colour.
+    const auto imagen_con_cara = [](std::uint16_t color, bool con_objetos) {
+        c::Indexada cara(64, 64);
+        std::fill(cara.indices.begin(), cara.indices.end(), std::uint8_t{1});
+        const auto paquete = c::construir_paquete({{300, c::comprimir_lz10(c::construir_retrato({0, color}, cara))}});
+        auto archivos = archivos_del_juego();
+        if (!con_objetos) std::erase_if(archivos, [](const c::ArchivoNds& a) { return a.ruta == kItem; });
+        archivos.push_back({"/data_qx/face2d/fac.pkh", paquete.cabecera});
+        archivos.push_back({"/data_qx/face2d/fac.pkb", paquete.cuerpo});
+        return c::construir_nds(archivos).bytes;
+    };
+    const std::string fondo(0x30000, '\x40');
+    mod("a", "fondo_entrenamiento.argb", fondo);
+    mod("a", "fondo_ficha.argb", fondo);
+    mod("a", "trucos.txt", "[Sube]\nD9000000 02000204\nD4000000 00000001\nD6000000 02000204\n");
+    activos("a\n");
+    mem::borrar();
+    c::JugadorDs jugador;
+    jugador.nombre = "Uno";
+    jugador.nivel = 5;
+    jugador.cara = 3;
+    c::escribir_jugador(mem::principal(), 0, jugador);
+    const auto colores_de_la_ficha = [] {
+        kv1_mods_fotograma_v1(&mem::host_mem());
+        kv1_mods_overlay_alternar_v1();
+        const std::uint32_t *arriba = nullptr, *abajo = nullptr;
+        EXPECT_EQ(kv1_mods_overlay_dibujar_v1(nullptr, KV1_OVERLAY_CON_FICHA, 0, 0, &arriba, &abajo), 1);
+        std::set<std::uint32_t> colores;
+        if (arriba) colores.insert(arriba, arriba + KV1_PANTALLA_ANCHO * KV1_PANTALLA_ALTO);
+        kv1_mods_overlay_alternar_v1();
+        return colores;
+    };
+
+    componer(imagen_con_cara(c::color15(248, 0, 0), true));
+    EXPECT_TRUE(colores_de_la_ficha().count(0xFFFF0000u)) << "the first image's portrait";
+    EXPECT_FALSE(kv1::g_itemdat.empty());
+
+    componer(imagen_con_cara(c::color15(0, 0, 248), false));
+    EXPECT_EQ(kv1_mods_trucos_v1(), 1u);
+    const std::set<std::uint32_t> colores = colores_de_la_ficha();
+    EXPECT_TRUE(colores.count(0xFF0000FFu)) << "the second image's portrait";
+    EXPECT_FALSE(colores.count(0xFFFF0000u)) << "nothing of the first one's";
+    EXPECT_TRUE(kv1::g_itemdat.empty()) << "no copy of a file the second image lacks";
+    const std::uint32_t antes = kv::u32(mem::principal(), 0x204);
+    kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_EQ(kv::u32(mem::principal(), 0x204), antes + 1) << "each code once a frame";
+
+    kv1::nueva_composicion();
+    kv1::g_mem = nullptr;
 }
 
 TEST_F(Composicion, FondosSoloDeTamanoExacto) {
