@@ -23,10 +23,10 @@ inline constexpr int kAltoFijo = 10;
 extern const std::uint8_t kFuente[95 * 11];
 
 // The largest glyph cell the overlay takes from the game's font, in either
-// direction: real fonts have cells of 12 to 16 pixels; a larger one (up to
-// 255 × 255) would cost a frame's time to draw and is refused, with one log
-// line, for the built-in font.
-inline constexpr int kMaxCelda = 32;
+// direction: real fonts have cells of 12 to 16 pixels. A larger one (up to
+// 255 × 255) is refused, with one log line, for the built-in font: a screen
+// of 32-pixel cells already costs more than 1 ms to draw.
+inline constexpr int kMaxCelda = 16;
 
 // The game's font, loading it on first use; null when it is missing, unusable
 // or refused.

@@ -104,8 +104,9 @@ TEST_F(Fotograma, CodigoSinFinSeApagaUnaVezYLosDemasSiguen) {
     EXPECT_EQ(leer32(0x02000204), 3u);
     EXPECT_EQ(leer32(0x02000208), 3u);
     EXPECT_EQ(registro.lineas(),
-              std::vector<std::string>{"[mods] truco 2 ('Copia enorme' de 'm'): mas de 1000000 operaciones en un "
-                                       "fotograma; desactivado"});
+              std::vector<std::string>{"[mods] truco 2 ('Copia enorme' de 'm'): mas de " +
+                                       std::to_string(kv1::presupuesto_por_fotograma) +
+                                       " operaciones en un fotograma; desactivado"});
     EXPECT_TRUE(kv1::g_trucos[1].apagado);
 }
 
@@ -134,7 +135,8 @@ TEST_F(Fotograma, LosCodigosDeUnFotogramaNoPasanDelTotal) {
     ASSERT_EQ(registro.lineas().size(), static_cast<std::size_t>(kDesbocados));
     for (int j = 0; j < kDesbocados; ++j)
         EXPECT_EQ(registro.lineas()[j], "[mods] truco " + std::to_string(j + 2) + " ('sin fin " + std::to_string(j) +
-                                            "' de 'desbocado'): mas de 1000000 operaciones en un fotograma; desactivado");
+                                            "' de 'desbocado'): mas de " + std::to_string(kv1::presupuesto_por_fotograma) +
+                                            " operaciones en un fotograma; desactivado");
 
     std::vector<std::uint32_t> cuentas;
     for (int j = 0; j < kDesbocados; ++j) cuentas.push_back(leer32(0x02000300 + 4 * j));
