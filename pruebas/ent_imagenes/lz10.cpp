@@ -1,4 +1,4 @@
-#include "ent/lz10.hpp"
+#include "lz10.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST(Lz10, DesempaquetaLoQueEmpaquetaNuestroCompresor) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const Bytes empaquetado = comprimir_lz10(caso.datos);
-        EXPECT_EQ(ent::lz10(empaquetado), caso.datos);
-        EXPECT_EQ(ent::lz10(comprimir_lz10(caso.datos, true)), caso.datos);
+        EXPECT_EQ(kv::lz10(empaquetado), caso.datos);
+        EXPECT_EQ(kv::lz10(comprimir_lz10(caso.datos, true)), caso.datos);
         if (caso.con_distancia_1) {
             EXPECT_TRUE(tiene_distancia_1(empaquetado));
             EXPECT_LT(empaquetado.size(), caso.datos.size());
@@ -85,7 +85,7 @@ TEST(Lz10, CabecerasYFlujosDanados) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        EXPECT_EQ(ent::lz10(caso.flujo), caso.esperado);
+        EXPECT_EQ(kv::lz10(caso.flujo), caso.esperado);
     }
 }
 
@@ -99,12 +99,12 @@ TEST(Lz10, SoloHastaLoQueSePuedeUsar) {
         flujo.push_back(0xFF);
         for (int i = 0; i < 8; ++i) flujo.insert(flujo.end(), {0xF0, 0x00});
     }
-    const Bytes corto = ent::lz10(flujo, 1000);
+    const Bytes corto = kv::lz10(flujo, 1000);
     EXPECT_GE(corto.size(), 1000u);
     EXPECT_LE(corto.size(), 1000u + 17);
     EXPECT_EQ(corto, Bytes(corto.size(), 'z'));
-    EXPECT_EQ(ent::lz10(flujo).size(), 1u + 18 * (7 + 8 * 20000)) << "without a limit: all the stream gives";
-    EXPECT_EQ(ent::lz10(comprimir_lz10(texto("hola")), 1000), texto("hola"));
+    EXPECT_EQ(kv::lz10(flujo).size(), 1u + 18 * (7 + 8 * 20000)) << "without a limit: all the stream gives";
+    EXPECT_EQ(kv::lz10(comprimir_lz10(texto("hola")), 1000), texto("hola"));
 }
 
 }  // namespace

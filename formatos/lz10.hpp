@@ -6,7 +6,7 @@
 
 #include "bytes.hpp"
 
-namespace ent {
+namespace kv {
 
 // The unpacked bytes, or an empty buffer when the stream is not type 0x10 or
 // declares a size of 0. A damaged stream gives what was unpacked before the
@@ -16,4 +16,4 @@ namespace ent {
 // whichever is less, 17 bytes more at most likewise.
 kv::Bytes lz10(kv::Vista datos, std::size_t maximo = SIZE_MAX);
 
-}  // namespace ent
+}  // namespace kv

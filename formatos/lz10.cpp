@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace ent {
+namespace kv {
 
 kv::Bytes lz10(kv::Vista datos, std::size_t maximo) {
     kv::Bytes salida;
@@ -41,4 +41,4 @@ kv::Bytes lz10(kv::Vista datos, std::size_t maximo) {
     return salida;
 }
 
-}  // namespace ent
+}  // namespace kv
