@@ -1,5 +1,6 @@
 #include "plataforma.hpp"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -61,6 +62,62 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
     ::unlink(plantilla.c_str());
     return false;
 }
+
+std::filesystem::path larga(const std::filesystem::path& ruta) { return ruta; }
+
+namespace {
+
+Estado desde_stat(const struct stat& st) {
+    Estado e;
+    e.tipo = S_ISREG(st.st_mode) ? Tipo::archivo : S_ISDIR(st.st_mode) ? Tipo::carpeta : Tipo::otro;
+    e.tamano = static_cast<std::uint64_t>(st.st_size);
+    e.cambio = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+
+}  // namespace
+
+Estado estado(const std::filesystem::path& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) != 0) return {};
+    return desde_stat(st);
+}
+
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta) {
+    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<Entrada> entradas;
+    bool bien = true;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            bien = errno == 0;
+            break;
+        }
+        const std::string_view nombre = e->d_name;
+        if (nombre == "." || nombre == "..") continue;
+        Entrada entrada;
+        entrada.nombre = std::string(nombre);
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            entrada.enlace = true;
+            if (::fstatat(fd, e->d_name, &st, 0) != 0) st = {};
+        }
+        if (st.st_mode != 0) entrada.estado = desde_stat(st);
+        entradas.push_back(std::move(entrada));
+    }
+    ::closedir(d);
+    if (!bien) return std::nullopt;
+    return entradas;
+}
+
+bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }
 
 std::optional<std::string> leer_entorno(const std::string& nombre) {
     const char* v = std::getenv(nombre.c_str());
