@@ -142,6 +142,8 @@ public:
     // Moves the selected active mod one place earlier (-1) or later (+1)
     // among the active mods, and writes mods.cfg at once. Mods page only.
     void mover_mod(int dir);
+    // The place of the mod of folder `carpeta` in `mods`, if listed.
+    std::optional<std::size_t> indice_de(const std::string& carpeta) const;
 
     // Ends a key capture: `nombre` (an SDL scancode name) becomes the key of
     // control `tecla_captura` and is saved at once, unless it is empty or
@@ -206,8 +208,6 @@ private:
     // cargar_mods keeping the selected mod (and the one whose page is open)
     // selected wherever it now stands.
     void recargar_mods();
-    // The place of the mod of folder `carpeta` in `mods`, if listed.
-    std::optional<std::size_t> indice_de(const std::string& carpeta) const;
     // Writes mods.cfg; `recargado`: the list was just reloaded, which the
     // footer goes on saying when the save works.
     void escribir_mods(bool recargado);
