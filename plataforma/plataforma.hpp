@@ -184,11 +184,28 @@ enum class Sucesor {
 };
 
 // Waits without time limit for process `id` (also one this process did not
-// start) when its executable is the file `programa`; any other process is
-// left alone, so a request naming pid 1 cannot hold the caller forever.
+// start) when it runs the file `programa`: its executable is that file, or
+// (POSIX) its command line starts it through an interpreter or a wrapper, as
+// a runner packaged as a shell script or an AppImage's launch script runs.
+// Any other process is left alone, so a request naming pid 1 cannot hold the
+// caller forever.
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa);
 
 unsigned long id_propio();
+
+// --- One program per installation -------------------------------------------
+
+// Takes the lock file `archivo` for this process until it ends (the system
+// lets go of it when the process ends, however it ends) and writes our id
+// into it. False when another process holds it; `otro` then holds that one's
+// id as the file gives it (0 when unknown). A lock file that cannot be made
+// at all (a read-only folder) locks nothing: true.
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro);
+
+// Brings a window of process `id` to the front (restored if minimised).
+// False when there is none, or the platform gives no way (POSIX: windows
+// belong to the display server, not to us).
+bool traer_al_frente(unsigned long id);
 
 // This program's arguments as UTF-8 (the program first). On Windows they are
 // taken from the wide command line (the narrow argv only holds what the ANSI

@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -204,15 +206,50 @@ bool esperar_id(unsigned long id) {
     return true;
 }
 
+namespace {
+
+// Whether process `id` runs `programa`: its executable is that file, or its
+// command line starts that file through an interpreter or a wrapper
+// ("/bin/sh /opt/vantor/vantor.sh ...", "env python3 -u vantor.py ..."). The
+// leading words of the line are the program, options and bare command names;
+// the first path that is not `programa` ends the search, so a process that
+// merely mentions the file further on (an editor, a copy) is not taken for it.
+bool ejecuta(unsigned long id, const std::filesystem::path& programa) {
+    namespace fs = std::filesystem;
+    const std::string proc = "/proc/" + std::to_string(id);
+    std::error_code ec;
+    if (fs::equivalent(proc + "/exe", programa, ec) && !ec) return true;
+    std::string linea;
+    if (const int fd = ::open((proc + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char trozo[4096];
+        ssize_t n;
+        while (linea.size() < 65536 && (n = ::read(fd, trozo, sizeof trozo)) > 0)
+            linea.append(trozo, static_cast<std::size_t>(n));
+        ::close(fd);
+    }
+    const fs::path cwd = proc + "/cwd";
+    std::size_t inicio = 0;
+    for (int k = 0; k < 8 && inicio < linea.size(); ++k) {
+        const std::size_t fin = std::min(linea.find('\0', inicio), linea.size());
+        const std::string arg = linea.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        if (arg.empty()) continue;
+        const fs::path ruta = arg.front() == '/' ? fs::path(arg) : cwd / arg;
+        if (fs::equivalent(ruta, programa, ec) && !ec) return true;
+        if (k > 0 && arg.front() != '-' && arg.find('/') != std::string::npos) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
     if (id == 0 || id > static_cast<unsigned long>(INT_MAX) || id == id_propio()) return Sucesor::ausente;
     // Held open, the pidfd keeps naming this very process even if it ends
-    // and its id is reused while we look at its executable.
+    // and its id is reused while we look at what it runs.
     const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0);
     if (fd < 0) return Sucesor::ausente;
-    std::error_code ec;
-    const bool es_el_programa =
-        std::filesystem::equivalent("/proc/" + std::to_string(id) + "/exe", programa, ec) && !ec;
+    const bool es_el_programa = ejecuta(id, programa);
     pollfd espera{static_cast<int>(fd), POLLIN, 0};
     int listo;
     while ((listo = ::poll(&espera, 1, 0)) < 0 && errno == EINTR) {
@@ -230,6 +267,25 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 }
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
+
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
+    otro = 0;
+    // Kept open until the process ends: the lock lives as long as the descriptor.
+    const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool tomado = errno == EWOULDBLOCK;
+        char texto[32] = {};
+        if (tomado && ::pread(fd, texto, sizeof texto - 1, 0) > 0) otro = std::strtoul(texto, nullptr, 10);
+        ::close(fd);
+        return !tomado;
+    }
+    const std::string id = std::to_string(id_propio()) + "\n";
+    if (::ftruncate(fd, 0) == 0) escribir_todo(fd, id);
+    return true;
+}
+
+bool traer_al_frente(unsigned long) { return false; }
 
 std::vector<std::string> argumentos(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

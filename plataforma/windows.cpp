@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -268,6 +269,62 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 }
 
 unsigned long id_propio() { return GetCurrentProcessId(); }
+
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
+    otro = 0;
+    const std::wstring ruta = larga(archivo).native();
+    // Opened for writing and shared only for reading: a second writer is
+    // refused until our handle closes, which the system does when we end.
+    HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return true;
+        HANDLE l = CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (l != INVALID_HANDLE_VALUE) {
+            char texto[32] = {};
+            DWORD leidos = 0;
+            if (ReadFile(l, texto, sizeof texto - 1, &leidos, nullptr)) otro = std::strtoul(texto, nullptr, 10);
+            CloseHandle(l);
+        }
+        return false;
+    }
+    const std::string id = std::to_string(id_propio()) + "\r\n";
+    DWORD escritos = 0;
+    SetEndOfFile(h);
+    WriteFile(h, id.data(), static_cast<DWORD>(id.size()), &escritos, nullptr);
+    FlushFileBuffers(h);
+    return true;  // the handle stays open for the whole run
+}
+
+namespace {
+
+struct Busqueda {
+    DWORD id;
+    HWND ventana;
+};
+
+BOOL CALLBACK mirar_ventana(HWND v, LPARAM dato) {
+    auto* b = reinterpret_cast<Busqueda*>(dato);
+    DWORD id = 0;
+    GetWindowThreadProcessId(v, &id);
+    if (id != b->id || !IsWindowVisible(v) || GetWindow(v, GW_OWNER)) return TRUE;
+    b->ventana = v;
+    return FALSE;
+}
+
+}  // namespace
+
+bool traer_al_frente(unsigned long id) {
+    if (id == 0) return false;
+    Busqueda b{static_cast<DWORD>(id), nullptr};
+    EnumWindows(mirar_ventana, reinterpret_cast<LPARAM>(&b));
+    if (!b.ventana) return false;
+    if (IsIconic(b.ventana)) ShowWindow(b.ventana, SW_RESTORE);
+    // The program the player just started may hand the foreground on.
+    SetForegroundWindow(b.ventana);
+    return true;
+}
 
 std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(GetCommandLineW())); }
 

@@ -11,6 +11,7 @@
 #include "carpeta_temporal.hpp"
 #include "lanzador.hpp"
 #include "mods_cfg.hpp"
+#include "archivo.hpp"
 #include "plataforma.hpp"
 #include "sin_privilegios.hpp"
 
@@ -365,6 +366,40 @@ TEST(Mods, PlanesSeLeenDeNuevoSoloSiCambiaLaCarpeta) {
     EXPECT_EQ(planes.leidos(), 3u);
     EXPECT_EQ(planes.de(c.dir / "mods", "b", "es").cambios.size(), 1u);  // another language: read again
     EXPECT_EQ(planes.leidos(), 4u);
+}
+
+// A mods folder whose path passes 300 characters and a mod named in emoji:
+// listed, planned and switched on (mods.cfg written there) on every
+// platform; on Windows through the long-path form of the wide calls.
+TEST(Mods, RutaLargaYNombreEmoji) {
+    prueba::CarpetaTemporal dir;
+    const fs::path mods = prueba::carpeta_larga(dir.ruta()) / "mods";
+    const std::string emoji = "\xF0\x9F\x8E\xAE\xE2\x9A\xBD";  // a game controller, a football
+    const fs::path mod = mods / pl::ruta_utf8(emoji);
+    ASSERT_GT(pl::texto_utf8(mod).size(), 300u);
+    prueba::escribir_largo(mod / "mod.txt", "nombre=Mod " + emoji + "\n");
+    prueba::escribir_largo(mod / "data_qx" / "logic" / "en" / "item.dat", "x");
+    prueba::escribir_largo(mods / "otro" / "data_qx" / "logic" / "en" / "item.dat", "y");
+    prueba::escribir_largo(mods / "mods.cfg", "otro\n");
+
+    lanz::Lanzador L;
+    L.dir_mods = mods;
+    L.cargar_mods();
+    ASSERT_EQ(L.mods.size(), 2u);
+    EXPECT_EQ(L.mods[1].carpeta, emoji);
+    EXPECT_EQ(L.mods[1].nombre, "Mod " + emoji);
+    L.pagina = 1;
+    L.seleccion = 1;
+    L.tecla(lanz::Tecla::Derecha);
+    EXPECT_TRUE(L.aviso.empty()) << L.aviso;
+    EXPECT_EQ(kv::leer_texto(mods / "mods.cfg").value_or(""),
+              kv::texto_mods_cfg({"otro", emoji}, pl::fin_de_linea));
+    // Both replace the same file: the emoji mod, later, wins.
+    ASSERT_EQ(L.analisis.objetivos.size(), 1u);
+    EXPECT_EQ(L.analisis.objetivos[0].mods, (std::vector<std::string>{"otro", emoji}));
+    EXPECT_TRUE(L.mods[1].gana());
+    std::error_code ec;
+    fs::remove_all(pl::larga(dir.ruta()), ec);
 }
 
 }  // namespace
