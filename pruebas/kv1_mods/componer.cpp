@@ -26,6 +26,7 @@
 #include "rom.hpp"
 #include "paquete_prueba.hpp"
 #include "runner_prueba.hpp"
+#include "sin_privilegios.hpp"
 
 namespace {
 
@@ -180,6 +181,41 @@ TEST_F(Composicion, FifosCuentanComoAusentes) {
     EXPECT_EQ(archivo(kUnitno), "de a");
 }
 #endif
+
+#ifndef _WIN32
+// A folder of a mod that cannot be read costs only its own files: the walk
+// goes on, the rest of the mod is composed, and the log names the folder.
+TEST_F(Composicion, CarpetaIlegibleSeNombraYElRestoSeCompone) {
+    mod("a", "data_qx/logic/en/unitno.dat", "de a");
+    mod("a", "cerrada/data_qx/logic/en/item.dat", "no llega");
+    mod("a", "pk/eve/1.bin", "pieza 1");
+    activos("a\n");
+    fs::permissions(t / "mods" / "a" / "cerrada", fs::perms::none);
+    fs::permissions(t.ruta(), fs::perms::all);  // the composed image is written there
+    prueba::sin_privilegios([&] {
+        const auto log = componer();
+        EXPECT_THAT(log, ::testing::Contains("[mods] 'a': no se pudo leer la carpeta 'cerrada'; se sigue con el resto"));
+        EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 2 archivos aplicados"));
+        EXPECT_EQ(archivo(kUnitno), "de a");
+        EXPECT_EQ(pieza("/data_qx/script/eve", 1), "pieza 1");
+    });
+    fs::permissions(t / "mods" / "a" / "cerrada", fs::perms::owner_all);
+}
+#endif
+
+// A mods folder whose path passes 300 characters, and a mod named in emoji,
+// compose on every platform (on Windows through the long-path form).
+TEST_F(Composicion, CarpetaDeModsDeRutaLargaYNombreEmoji) {
+    const fs::path mods = prueba::carpeta_larga(t.ruta()) / "mods";
+    const std::string emoji = "\xF0\x9F\x8E\xAE\xE2\x9A\xBD";
+    prueba::escribir_largo(mods / kv::plataforma::ruta_utf8(emoji) / "data_qx/logic/en/unitno.dat", "de emoji");
+    prueba::escribir_largo(mods / "mods.cfg", emoji + "\n");
+    prueba::VariableTemporal larga{"KV1_MODS_DIR", kv::plataforma::texto_utf8(mods)};
+    EXPECT_THAT(componer(), ::testing::Contains("[mods] '" + emoji + "': 1 archivos aplicados"));
+    EXPECT_EQ(archivo(kUnitno), "de emoji");
+    std::error_code ec;
+    fs::remove_all(kv::plataforma::larga(t / "carpeta con un nombre largo de verdad"), ec);
+}
 
 // Whole-file reads have caps fit for what they read: a mod file larger than
 // the image could ever take is not read at all, and the overlay keeps no
