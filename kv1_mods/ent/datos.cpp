@@ -1,18 +1,13 @@
 #include "datos.hpp"
 
 #include "estado.hpp"
+#include "jugador_ds.hpp"
 #include "letras_juego.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-std::vector<int> lista;
-int jug = 0;
-Etiqueta g_etq;
-
 namespace {
-
-bool g_etq_buscada = false;
 
 constexpr std::size_t kRegUnidad = 80;
 constexpr std::size_t kCurva = 104;
@@ -60,13 +55,11 @@ std::string nombre(int slot) {
 }
 
 void cargar_lista() {
+    std::vector<int>& lista = g_overlay.lista;
     lista.clear();
     if (mem())
-        for (int slot = 0; slot < kMaxJugadores; ++slot) {
-            const unsigned letra = r8(base(slot));
-            const unsigned nivel = r8(base(slot) + 0xAA);
-            if (letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99) lista.push_back(slot);
-        }
+        for (int slot = 0; slot < kMaxJugadores; ++slot)
+            if (kv::jugador_ocupado(r8(base(slot)), r8(base(slot) + kv::kNivelJugador))) lista.push_back(slot);
     if (lista.empty()) lista.push_back(0);
 }
 
@@ -169,8 +162,9 @@ std::string J(const char* utf8) {
 
 void detectar_etiqueta() {
     const std::vector<std::uint32_t>& fondo = kv1::g_fondo_abajo;
-    if (g_etq_buscada || fondo.empty()) return;
-    g_etq_buscada = true;
+    Overlay& o = g_overlay;
+    if (o.etiqueta_buscada || fondo.empty()) return;
+    o.etiqueta_buscada = true;
     bool hallada = false;
     Etiqueta e;
     for (int y = 7; y <= 28; ++y)
@@ -185,14 +179,7 @@ void detectar_etiqueta() {
             if (x > e.x) e.x = x;
             e.abajo = y;  // rows are walked downwards
         }
-    if (hallada) g_etq = e;
-}
-
-void reiniciar_datos() {
-    lista.clear();
-    jug = 0;
-    g_etq = Etiqueta{};
-    g_etq_buscada = false;
+    if (hallada) o.etiqueta = e;
 }
 
 }  // namespace ent

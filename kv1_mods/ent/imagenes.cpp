@@ -47,19 +47,13 @@
 #include "datos.hpp"
 #include "estado.hpp"
 #include "lz10.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-std::map<std::string, Pieza> g_piezas;
-bool g_piezas_cargadas = false;
-std::map<std::uint32_t, Imagen64> g_caras;
-
 namespace {
-
-std::map<std::uint32_t, std::vector<std::uint32_t>> g_iconos;
-std::map<std::uint32_t, Pieza> g_banners;
 
 constexpr std::size_t kCabeceraPac = 28;
 constexpr std::size_t kTablaPk = 48;
@@ -247,20 +241,20 @@ Pieza leer_banner(kv::Vista indice, kv::Vista datos, std::uint32_t tecnica) {
 }
 
 void cargar_piezas() {
-    if (g_piezas_cargadas) return;
-    g_piezas_cargadas = true;
-    g_piezas = leer_archivo_menu(lz10(kv1::g_smstat));
+    if (g_overlay.piezas_cargadas) return;
+    g_overlay.piezas_cargadas = true;
+    g_overlay.piezas = leer_archivo_menu(lz10(kv1::g_smstat));
 }
 
 const Pieza* pieza(const std::string& nombre) {
     cargar_piezas();
-    if (!g_piezas.count("Z05") && !kv1::g_z05.empty()) {
+    if (!g_overlay.piezas.count("Z05") && !kv1::g_z05.empty()) {
         Pieza z05;
         pac_a_pieza(kv1::g_z05, z05, false);
-        g_piezas["Z05"] = std::move(z05);
+        g_overlay.piezas["Z05"] = std::move(z05);
     }
-    const auto it = g_piezas.find(nombre);
-    return it != g_piezas.end() && it->second.valida ? &it->second : nullptr;
+    const auto it = g_overlay.piezas.find(nombre);
+    return it != g_overlay.piezas.end() && it->second.valida ? &it->second : nullptr;
 }
 
 bool sprite(const std::string& nombre, int cuadro, int w, int h, int x, int y) {
@@ -301,8 +295,8 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y) {
 }
 
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache) {
-    auto it = g_caras.find(clave_cache);
-    if (it == g_caras.end()) it = g_caras.emplace(clave_cache, leer_imagen_pk(indice, datos, clave)).first;
+    auto it = g_overlay.caras.find(clave_cache);
+    if (it == g_overlay.caras.end()) it = g_overlay.caras.emplace(clave_cache, leer_imagen_pk(indice, datos, clave)).first;
     return it->second.valida ? it->second.pixeles.data() : nullptr;
 }
 
@@ -339,10 +333,10 @@ void icono_de(unsigned cara, int x, int y, int filas) {
 }
 
 bool icono_lista_de(unsigned cara, int x, int y) {
-    auto it = g_iconos.find(cara);
-    if (it == g_iconos.end()) {
+    auto it = g_overlay.iconos.find(cara);
+    if (it == g_overlay.iconos.end()) {
         if (kv1::g_ih_h.size() < kTablaPk) return false;
-        it = g_iconos.emplace(cara, leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara)).first;
+        it = g_overlay.iconos.emplace(cara, leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara)).first;
     }
     const std::vector<std::uint32_t>& icono = it->second;
     if (icono.empty()) return false;
@@ -354,10 +348,10 @@ bool icono_lista_de(unsigned cara, int x, int y) {
 
 bool nombre_tecnica_img(int tecnica, int x, int y, int ancho) {
     const auto clave = static_cast<std::uint32_t>(tecnica);
-    auto it = g_banners.find(clave);
-    if (it == g_banners.end()) {
+    auto it = g_overlay.banners.find(clave);
+    if (it == g_overlay.banners.end()) {
         if (kv1::g_mbd_h.size() < kTablaPk) return false;
-        it = g_banners.emplace(clave, leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave)).first;
+        it = g_overlay.banners.emplace(clave, leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave)).first;
     }
     const Pieza& p = it->second;
     if (!p.valida || p.mapa.size() < 28) return false;
@@ -397,14 +391,6 @@ void flecha(int x, int y, bool izquierda, std::uint32_t color) {
         const int columna = izquierda ? x + k : x + 3 - k;
         for (int f = 3 - k; f <= 3 + k; ++f) punto(columna, y + f, color);
     }
-}
-
-void olvidar_imagenes() {
-    g_piezas.clear();
-    g_piezas_cargadas = false;
-    g_caras.clear();
-    g_iconos.clear();
-    g_banners.clear();
 }
 
 }  // namespace ent

@@ -3,7 +3,7 @@
 // out of the picture packages, and two drawn shapes (an arrow and a button).
 //
 // Pictures are read in place from the game-file copies taken at boot,
-// decoded once and kept until unload; a picture that could not be found or
+// decoded once and kept in the overlay's state (overlay.hpp); a picture that could not be found or
 // decoded is remembered as missing and never looked up again. Nothing here
 // reports errors: a missing picture draws nothing and the result says so, so
 // that the screens can draw their own stand-in. Everything draws into
@@ -41,12 +41,6 @@ struct Imagen64 {
     std::array<std::uint32_t, 64 * 64> pixeles{};
     bool valida = false;
 };
-
-// The menu archive's pieces by name (plus "Z05"), and whether it was read.
-extern std::map<std::string, Pieza> g_piezas;
-extern bool g_piezas_cargadas;
-// Portraits and bodies by cache key.
-extern std::map<std::uint32_t, Imagen64> g_caras;
 
 // --- Decoders: plain functions over the game's bytes ----------------------
 
@@ -101,9 +95,5 @@ void boton(int x, int y, int w, std::string_view etiqueta, std::string_view text
 
 // A solid triangle 4 wide and 7 tall in the box from (x, y) to (x + 3, y + 6).
 void flecha(int x, int y, bool izquierda, std::uint32_t color);
-
-// Forgets every cached picture, so that the next lookup reads the game files
-// again (tests only: the library never does).
-void olvidar_imagenes();
 
 }  // namespace ent

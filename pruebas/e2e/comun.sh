@@ -22,6 +22,36 @@ falla() {
   exit 1
 }
 
+# Waits for what a step should bring about instead of sleeping a fixed time:
+# runs the command (a log line, a file, a pixel) every tenth of a second until
+# it succeeds; after ESPERA seconds (20 unless set) the test fails, naming
+# what it waited for.
+#   esperar "the game window" test -n "$(juego)"
+esperar() {
+  local que="$1" hasta=$((SECONDS + ${ESPERA:-20}))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$hasta" ] || falla "waited ${ESPERA:-20} s for $que"
+    sleep 0.1
+  done
+}
+
+# The colour (RRGGBB) of a window's pixel, or "-" when it cannot be read.
+pixel() {
+  local archivo="$trabajo/pixel.$BASHPID.png"
+  timeout 20 import -window "$1" "$archivo" 2>/dev/null || { echo "-"; return 0; }
+  local c
+  c=$(convert "$archivo" -format "%[hex:p{$2,$3}]" info: 2>/dev/null || echo "-")
+  echo "${c:0:6}"
+}
+
+# A checksum of a window's region (WxH+X+Y), to see a step change the screen.
+huella() {
+  local archivo="$trabajo/huella.$BASHPID.png"
+  timeout 20 import -window "$1" "$archivo" 2>/dev/null || { echo "-"; return 0; }
+  convert "$archivo" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
 # Copies the demo installation so the test can change its files freely.
 copiar_instalacion() {
   cp -a "$instalacion_origen" "$trabajo/inst"
