@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Mutation check of the training rules' partner limit: removes the line that
-# bounds a point by the partner's room, builds the rules' tests in the
+# bounds a point by the partner's room (leaving its operand used), builds the rules' tests in the
 # desarrollo build and expects them to fail; the source is put back however
 # the script ends. Run after `cmake --preset desarrollo` (scripts/probar.sh
 # configures it).
@@ -22,7 +22,10 @@ restaurar() {
 }
 trap restaurar EXIT
 
-grep -vF "$linea" "$copia" > "$fuente"
+# The line becomes a use of `y` alone, so that the mutant still builds with
+# warnings as errors.
+sed 's/limite = std::min(limite, y + libre);/(void)y;/' "$copia" > "$fuente"
+! grep -qF "$linea" "$fuente" || { echo "FALLO: la linea sigue en $fuente" >&2; exit 1; }
 cmake --build --preset desarrollo --target pruebas_ent
 if build/desarrollo/pruebas/ent/pruebas_ent --gtest_filter='Reglas.*' --gtest_brief=1; then
   echo "FALLO: sin el limite de la pareja las pruebas de las reglas siguen pasando" >&2
