@@ -32,20 +32,20 @@ panel_visible() { [ "$(pixel "$ventana_juego" "$(abajo_x 9)" "$(abajo_y 161)")" 
 panel_oculto() { ! panel_visible; }
 # Each key or click is sent only once the previous one has shown on screen:
 # the stand-in takes one press per frame.
-cambia_de() { [ "$(filas)" != "$1" ]; }
+filas_cambian() { [ "$(filas)" != "$1" ]; }
 teclas() {
   local k antes
   for k in "$@"; do
     antes=$(filas)
     xdotool key "$k"
-    esperar "key $k to change the bottom screen" cambia_de "$antes"
+    esperar "key $k to change the bottom screen" filas_cambian "$antes"
   done
 }
 clic() {
   local antes
   antes=$(filas)
   xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
-  esperar "the click at ($1, $2) to change the bottom screen" cambia_de "$antes"
+  esperar "the click at ($1, $2) to change the bottom screen" filas_cambian "$antes"
 }
 abrir_con() {
   xdotool key "$1"
@@ -66,7 +66,7 @@ jugar() {
   esperar "the focus on the game window" xdotool windowfocus --sync "$ventana_juego"
   # The stand-in has drawn its first frame once its own text is on the
   # bottom screen.
-  esperar "the stand-in's first frame" cambia_de "-"
+  esperar "the stand-in's first frame" filas_cambian "-"
 }
 
 # Escape ends the game: its window goes, the memory is written, the menu is back.

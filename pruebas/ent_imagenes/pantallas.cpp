@@ -157,16 +157,16 @@ TEST_F(Pantallas, AvisoCuentaHaciaAtrasYSuBanda) {
 }
 
 TEST_F(Pantallas, TextosSinImagenesYSinRegistroDeUnidad) {
-    // Bruno (slot 1, unit 0x102, cap 650) with three points on stat 2 and
-    // passion for fewer than that.
+    // Bruno (slot 1, unit 0x102, cap 650, level 18) with three points on
+    // stat 2 and passion for fewer than that. His byte stats are
+    // 20 + 18 + 3k for k = 0 to 6 (38 to 56), 329 together: with the three
+    // points 332 of the cap, 318 left, and stat 2 shows 41.
     ent::g_overlay.jugador = 1;
     ent::g_overlay.asignados[2] = 3;
     kv::constructor::escribir_pasion(kv::memoria_ds::principal(), 1000);
     ent::dibujar_entrenamiento(2);
-    const auto sim = ent::simular(1, ent::g_overlay.asignados);
-    ASSERT_EQ(sim.tope, 650);
-    EXPECT_TRUE(muestra(78, 17, "Apt " + std::to_string(sim.suma) + "/650", 0xFFF8F8F8, 0xFFF8F8F8, false, kFondo));
-    EXPECT_TRUE(muestra(229, 13, std::to_string(sim.hueco), 0xFFF0FFFF, 0xFF8CDCF0, false, kFondo));
+    EXPECT_TRUE(muestra(78, 17, "Apt 332/650", 0xFFF8F8F8, 0xFFF8F8F8, false, kFondo));
+    EXPECT_TRUE(muestra(229, 13, "318", 0xFFF0FFFF, 0xFF8CDCF0, false, kFondo));
     EXPECT_TRUE(muestra(36, 17, "Niv.18", 0xFFB4E6FF, 0xFF64B4E6, false, kFondo));
     EXPECT_TRUE(muestra(124, 39, "PE", 0xFFFFF070, 0xFFF0A020, false, kFondo));
     EXPECT_TRUE(muestra(124, 51, "PT", 0xFFB4FF8C, 0xFF50C850, false, kFondo));
@@ -175,7 +175,7 @@ TEST_F(Pantallas, TextosSinImagenesYSinRegistroDeUnidad) {
     // Row 2: 3 assigned, its value raised (drawn as the raised colour).
     const int t = 39 + 24;
     EXPECT_TRUE(muestra(44, t, "3", 0xFFF0FFFF, 0xFF8CDCF0, true, kBanda));
-    EXPECT_TRUE(muestra(244, t, std::to_string(sim.mostrados[0]), 0xFFFFF58C, 0xFFF0AA28, true, kFondo));
+    EXPECT_TRUE(muestra(244, t, "41", 0xFFFFF58C, 0xFFF0AA28, true, kFondo));
 
     // Passion left never below 0: 1000 for a cost of 1350 shows what 1350
     // does, and 1351 shows something else.
