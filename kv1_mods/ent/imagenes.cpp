@@ -295,8 +295,9 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y) {
 }
 
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache) {
-    auto it = g_overlay.caras.find(clave_cache);
-    if (it == g_overlay.caras.end()) it = g_overlay.caras.emplace(clave_cache, leer_imagen_pk(indice, datos, clave)).first;
+    auto& caras = g_overlay.caras;
+    auto it = caras.find(clave_cache);
+    if (it == caras.end()) it = caras.emplace(clave_cache, leer_imagen_pk(indice, datos, clave)).first;
     return it->second.valida ? it->second.pixeles.data() : nullptr;
 }
 

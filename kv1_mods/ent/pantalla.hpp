@@ -1,9 +1,10 @@
 // The overlay's two screens and the one way anything is drawn into them.
 //
 // Both are DS screens: 256 × 192 pixels of 0xAARRGGBB, row-major from the
-// top-left corner, static and zero at load, kept between frames. Every
-// primitive of the overlay draws into `pantalla_abajo` through `punto`, which clips, so
-// callers may pass positions partly or wholly off screen.
+// top-left corner, static and zero at load, kept between frames (cleared by
+// the overlay's reset). Every primitive of the overlay draws into
+// `pantalla_abajo` through `punto`, which clips, so callers may pass
+// positions partly or wholly off screen.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@ inline constexpr int kAlto = 192;
 
 // The training screen (the DS bottom screen); every primitive draws here.
 extern std::uint32_t pantalla_abajo[kAncho * kAlto];
-// The player card for the top screen: drawn into `pantalla_abajo`, then copied here.
+// The player card for the top screen: drawn into `pantalla_abajo`, then
+// copied here.
 extern std::uint32_t pantalla_arriba[kAncho * kAlto];
 
 inline void punto(int x, int y, std::uint32_t color) {

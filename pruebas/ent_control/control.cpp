@@ -426,7 +426,8 @@ TEST_F(Control, DibujarDevuelveLasPantallasPedidas) {
         bool con_fondo_ficha;
         bool ficha;
     };
-    for (const Caso& caso : {Caso{255, true, false}, Caso{256, true, true}, Caso{256, false, false}, Caso{0, true, false}}) {
+    for (const Caso& caso : {Caso{KV1_OVERLAY_CON_FICHA - 1, true, false}, Caso{KV1_OVERLAY_CON_FICHA, true, true},
+                              Caso{KV1_OVERLAY_CON_FICHA, false, false}, Caso{0, true, false}}) {
         SCOPED_TRACE(caso.peticion);
         SetUp();
         if (caso.con_fondo_ficha) kv1::g_fondo_ficha.assign(KV1_PANTALLA_ANCHO * KV1_PANTALLA_ALTO, 0xFF405060u);
@@ -435,7 +436,8 @@ TEST_F(Control, DibujarDevuelveLasPantallasPedidas) {
         ASSERT_EQ(kv1_mods_overlay_dibujar_v1(suya.data(), caso.peticion, 7, 9, &arriba, &abajo), 1);
         EXPECT_EQ(arriba, caso.ficha ? ent::pantalla_arriba : suya.data());
         EXPECT_EQ(abajo, ent::pantalla_abajo);
-        EXPECT_NE(std::count(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), 0xFF203040u), 0) << "the training background";
+        EXPECT_NE(std::count(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), 0xFF203040u), 0)
+            << "the training background";
         EXPECT_EQ(prueba::arriba_intacto(), !caso.ficha);
     }
 }
@@ -462,7 +464,7 @@ TEST_F(Control, CerradoDibujarDevuelve0YNoTocaNada) {
         SCOPED_TRACE(caso.que);
         SetUp();
         caso.preparar();
-        EXPECT_EQ(kv1_mods_overlay_dibujar_v1(nullptr, 256, 0, 0, &arriba, &abajo), 0);
+        EXPECT_EQ(kv1_mods_overlay_dibujar_v1(nullptr, KV1_OVERLAY_CON_FICHA, 0, 0, &arriba, &abajo), 0);
         EXPECT_EQ(arriba, centinela);
         EXPECT_EQ(abajo, centinela);
         EXPECT_EQ(prueba::pintados(), 0);
@@ -482,14 +484,22 @@ TEST_F(Control, DibujarHaceRepetir) {
 }
 
 TEST(Disponible, KV1_TECLA_TSeLeeUnaVezYPideElFondo) {
-    // The first call in this process decides.
-    kv::plataforma::poner_entorno("KV1_TECLA_T", std::string("1 si"));
-    kv1::g_fondo_abajo.clear();
-    EXPECT_EQ(kv1_mods_overlay_disponible_v1(), 0) << "no training background";
+    // The first call after the overlay's reset (as after loading) decides,
+    // whatever ran before in this process.
     kv1::g_fondo_abajo.assign(KV1_PANTALLA_ANCHO * KV1_PANTALLA_ALTO, 0u);
-    kv::plataforma::poner_entorno("KV1_TECLA_T", std::string("0"));
-    EXPECT_EQ(kv1_mods_overlay_disponible_v1(), 1);
-    kv1::g_fondo_abajo.clear();
+    for (const char* valor : {"1 si", "0", ""}) {
+        SCOPED_TRACE(valor);
+        prueba::reiniciar_overlay();
+        kv::plataforma::poner_entorno("KV1_TECLA_T", std::string(valor));
+        kv1::g_fondo_abajo.clear();
+        EXPECT_EQ(kv1_mods_overlay_disponible_v1(), 0) << "no training background";
+        kv1::g_fondo_abajo.assign(KV1_PANTALLA_ANCHO * KV1_PANTALLA_ALTO, 0u);
+        const int primera = valor[0] == '1' ? 1 : 0;
+        EXPECT_EQ(kv1_mods_overlay_disponible_v1(), primera);
+        kv::plataforma::poner_entorno("KV1_TECLA_T", std::string(primera ? "0" : "1"));
+        EXPECT_EQ(kv1_mods_overlay_disponible_v1(), primera) << "read once";
+    }
+    prueba::reiniciar_overlay();
 }
 
 }  // namespace

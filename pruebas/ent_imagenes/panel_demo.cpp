@@ -98,11 +98,14 @@ TEST_F(PanelDemo, NingunElementoTapaOtroConCualquierPasionYCoste) {
             const std::vector<std::uint32_t> pantalla(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo));
             const ent::Rect a = ent::g_overlay.boton_aceptar, b = ent::g_overlay.boton_salir;
 
+            auto texto = [](int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, bool derecha) {
+                return [=] { ent::texto(x, y, s, arriba, abajo, derecha, kSombra); };
+            };
             const std::vector<Huella> textos = {
-                huella("Pasión", [&] { ent::texto(izquierda, d::kFilaPasion, pasion, 0xFFF0FFFF, 0xFF8CDCF0, false, kSombra); }),
-                huella("passion left", [&] { ent::texto(derecha, d::kFilaPasion, texto_queda, 0xFFF0FFFF, 0xFF8CDCF0, true, kSombra); }),
-                huella("Coste", [&] { ent::texto(izquierda, d::kFilaCoste, "Coste", 0xFFB4C8DC, 0xFF8CA0B4, false, kSombra); }),
-                huella("cost", [&] { ent::texto(derecha, d::kFilaCoste, texto_coste, 0xFFFFF58C, 0xFFF0AA28, true, kSombra); }),
+                huella("Pasión", texto(izquierda, d::kFilaPasion, pasion, 0xFFF0FFFF, 0xFF8CDCF0, false)),
+                huella("passion left", texto(derecha, d::kFilaPasion, texto_queda, 0xFFF0FFFF, 0xFF8CDCF0, true)),
+                huella("Coste", texto(izquierda, d::kFilaCoste, "Coste", 0xFFB4C8DC, 0xFF8CA0B4, false)),
+                huella("cost", texto(derecha, d::kFilaCoste, texto_coste, 0xFFFFF58C, 0xFFF0AA28, true)),
             };
             const std::vector<Huella> botones = {
                 huella("Aceptar", [&] { ent::boton(a.x, a.y, a.ancho, "A", aceptar); }),
