@@ -47,13 +47,21 @@ clic() {
   xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
   esperar "the click at ($1, $2) to change the bottom screen" filas_cambian "$antes"
 }
+# A key sent as the window takes the focus may be lost: one that changes
+# nothing within five seconds is sent again.
 abrir_con() {
-  xdotool key "$1"
-  esperar "the overlay to open on $1" panel_visible
+  for _ in 1 2 3; do
+    xdotool key "$1"
+    hasta 5 panel_visible && return 0
+  done
+  falla "the overlay did not open on $1"
 }
 cerrar_con() {
-  xdotool key "$1"
-  esperar "the overlay to close on $1" panel_oculto
+  for _ in 1 2 3; do
+    xdotool key "$1"
+    hasta 5 panel_oculto && return 0
+  done
+  falla "the overlay did not close on $1"
 }
 
 # Play, then wait for the game's window, with the pointer and the focus on it
@@ -140,9 +148,10 @@ teclas Right z
 cerrar_con x
 teclas u u u u u
 terminar
+# Each game starts from the demo roster again: one point less than that.
 pasion_final=$(lee "$memoria" $((0x0CABA0)) u4 4)
-[ $((pasion_despues - pasion_final)) = 450 ] ||
-  falla "passion went from $pasion_despues to $pasion_final after E: the signal did not open the overlay"
+[ $((pasion_antes - pasion_final)) = 450 ] ||
+  falla "passion went from $pasion_antes to $pasion_final after E: the signal did not open the overlay"
 [ "$(lee "$memoria" $((0x0DC0FC)) u4 4)" = 0 ] || falla "the training character's signal was not consumed"
 sesion="$INST/datos/ultima_sesion.log"
 for linea in "Aitor sube de grado (tecnica 0x1, 5 usos)"; do
