@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
     const kv::Bytes entrada(datos, datos + n);
     ent::reiniciar();
-    ent::g_overlay.piezas = ent::leer_archivo_menu(entrada);
+    ent::g_overlay.piezas = kv::leer_archivo_menu(entrada);
     ent::g_overlay.piezas_cargadas = true;
-    ent::Pieza crudo, empaquetado;
-    if (ent::pac_a_pieza(entrada, crudo, true)) ent::g_overlay.piezas["CRUDO"] = crudo;
-    if (ent::pac_a_pieza(entrada, empaquetado, false)) ent::g_overlay.piezas["EMPAQUETADO"] = empaquetado;
+    kv::Pieza crudo, empaquetado;
+    if (kv::pac_a_pieza(entrada, crudo, true)) ent::g_overlay.piezas["CRUDO"] = crudo;
+    if (kv::pac_a_pieza(entrada, empaquetado, false)) ent::g_overlay.piezas["EMPAQUETADO"] = empaquetado;
     const struct {
         int w, h;
     } formas[] = {{1, 2}, {2, 2}, {4, 3}, {14, 2}};

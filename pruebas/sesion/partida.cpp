@@ -8,6 +8,7 @@
 #include "archivo.hpp"
 #include "carpeta_temporal.hpp"
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 #include "plataforma.hpp"
 #include "sesion.hpp"
 
@@ -333,7 +334,7 @@ TEST_F(Partida, UnModConLetrasDeCualquierIdiomaSeCompone) {
     const auto imagen = kv::leer_archivo(compuesta, kv::kLimiteImagen);
     ASSERT_TRUE(imagen) << log;
     std::string item;
-    for (const auto& e : kv::constructor::listar_nds(*imagen))
+    for (const auto& e : kv::nds::listar(*imagen))
         if (e.ruta == "/data_qx/logic/en/item.dat") item.assign(imagen->begin() + e.inicio, imagen->begin() + e.fin);
     EXPECT_EQ(item, "nuevo");
 }
