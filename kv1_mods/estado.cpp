@@ -79,11 +79,7 @@ void nueva_composicion() {
         kv::Bytes().swap(*copia);  // the memory goes too, not only the bytes
     reiniciar_senal();
     reiniciar_tecnicas();
-    ent::reiniciar_control();
-    ent::reiniciar_datos();
-    ent::reiniciar_reglas();
-    ent::reiniciar_texto();
-    ent::olvidar_imagenes();
+    ent::reiniciar();
 }
 
 void indexar_composicion() {

@@ -25,7 +25,7 @@ using LogFn = void (*)(const char*);
 
 // One instance each, built empty at load and kept until unload. The runner
 // calls in from one thread at a time, so nothing here is locked.
-extern const HostRom* H;       // the record of the composition under way
+extern const HostRom* H;       // the record of the composition under way, null outside it
 extern LogFn g_log;            // the runner's log sink; null means stderr
 extern const HostMem* g_mem;   // the last valid memory record
 extern std::vector<ArCode> g_trucos;

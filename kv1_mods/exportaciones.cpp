@@ -4,6 +4,7 @@
 
 #include "componer.hpp"
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 #include "fotograma.hpp"
 #include "lista_mods.hpp"
@@ -54,6 +55,10 @@ extern "C" {
 
 KV1_MODS_API int kv1_mods_componer_v1(const HostRom* rom) {
     if (!rom || rom->version != KV1_HOSTROM_VERSION) return 0;
+    // The record is lent for this call only: nothing may reach it afterwards.
+    struct Prestamo {
+        ~Prestamo() { H = nullptr; }
+    } prestamo;
     H = rom;
     g_log = rom->log;
     try {
@@ -85,7 +90,7 @@ KV1_MODS_API int kv1_mods_overlay_disponible_v1(void) {
     return protegido("kv1_mods_overlay_disponible_v1", 0, [] { return ent::disponible() ? 1 : 0; });
 }
 
-KV1_MODS_API int kv1_mods_overlay_activo_v1(void) { return ent::abierto ? 1 : 0; }
+KV1_MODS_API int kv1_mods_overlay_activo_v1(void) { return ent::g_overlay.abierto ? 1 : 0; }
 
 KV1_MODS_API void kv1_mods_overlay_alternar_v1(void) {
     protegido("kv1_mods_overlay_alternar_v1", [] { ent::alternar(); });

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 
 namespace kv1 {
@@ -109,7 +110,7 @@ void kv1_senal_npc() {
     // Consumed before anything else: a signal raised while the overlay is
     // open is spent without effect.
     mem.escribir32(v.dir, 0);
-    if (!ent::abierto) ent::abrir();
+    if (!ent::g_overlay.abierto) ent::abrir();
 }
 
 const std::vector<std::uint32_t>& senales_conocidas() { return vigia().conocidas; }

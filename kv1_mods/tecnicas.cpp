@@ -9,6 +9,7 @@
 #include "bytes.hpp"
 #include "ent/datos.hpp"
 #include "estado.hpp"
+#include "jugador_ds.hpp"
 
 namespace kv1 {
 
@@ -33,7 +34,6 @@ constexpr int kHuecos = 6;
 constexpr std::uint32_t kNumeroJugador = 0x42;
 constexpr std::uint32_t kTecnicas = 0x98;
 constexpr std::uint32_t kUsos = 0xA4;
-constexpr std::uint32_t kNivel = 0xAA;
 constexpr std::uint32_t kObjetoAviso = 0xE8;
 
 // The notice object's fields, the last at 0x1C.
@@ -78,10 +78,8 @@ Plantilla leer_plantilla(const HostMem& mem) {
     Plantilla p;
     for (int i = 0; i < kJugadores; ++i) {
         const std::uint32_t r = ent::base(i);
-        const std::uint8_t letra = mem.leer8(r);
-        const std::uint8_t nivel = mem.leer8(r + kNivel);
         Jugador& j = p[i];
-        j.valido = letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99;
+        j.valido = kv::jugador_ocupado(mem.leer8(r), mem.leer8(r + kv::kNivelJugador));
         if (!j.valido) continue;
         j.numero = mem.leer16(r + kNumeroJugador);
         for (int s = 0; s < kHuecos; ++s) {

@@ -219,8 +219,18 @@ bool ejecuta(unsigned long id, const std::filesystem::path& programa) {
     const std::string proc = "/proc/" + std::to_string(id);
     std::error_code ec;
     if (fs::equivalent(proc + "/exe", programa, ec) && !ec) return true;
+    // A process caught inside execve (a wrapper starting the runner) shows
+    // an empty command line for a moment: look again, briefly, before
+    // calling it someone else's.
     std::string linea;
-    if (const int fd = ::open((proc + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    for (int intento = 0; intento < 50 && linea.empty(); ++intento) {
+        if (intento > 0) {
+            if (fs::equivalent(proc + "/exe", programa, ec) && !ec) return true;
+            timespec pausa{0, 2'000'000};
+            ::nanosleep(&pausa, nullptr);
+        }
+        const int fd = ::open((proc + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) break;  // gone
         char trozo[4096];
         ssize_t n;
         while (linea.size() < 65536 && (n = ::read(fd, trozo, sizeof trozo)) > 0)

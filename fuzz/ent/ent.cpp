@@ -101,11 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
     const kv::Bytes fondo = l.seccion();
     kv1::g_fondo_abajo.assign(fondo.size() / 4, 0);
     for (std::size_t i = 0; i < kv1::g_fondo_abajo.size(); ++i) kv1::g_fondo_abajo[i] = kv::u32(fondo, 4 * i);
-    ent::reiniciar_texto();
-    ent::reiniciar_datos();
-    ent::reiniciar_reglas();
+    ent::reiniciar();
     kv1::g_log = [](const char*) {};
-    for (int& a : ent::asig) {
+    for (int& a : ent::g_overlay.asignados) {
         a = l.n ? l.p[0] % 8 : 0;
         if (l.n) ++l.p, --l.n;
     }
@@ -123,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
 
     ent::detectar_etiqueta();
     ent::cargar_lista();
-    for (int slot : {ent::lista.front(), 0, 99}) {
-        ent::jug = slot;
+    for (int slot : {ent::g_overlay.lista.front(), 0, 99}) {
+        ent::g_overlay.jugador = slot;
         std::string textos = ent::nombre(slot);
         const std::uint8_t* r = ent::registro(slot);
         for (int s = 0; s < ent::kStats; ++s) (void)ent::actual(slot, s);
@@ -138,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         }
         textos += ent::J("Pasión ¡Ñ! €");
         ent::texto(ent::ancho(textos) % 300 - 20, slot % 200 - 4, textos, 0xFFFFFFFFu, 0xFF808080u, slot % 2, 0xFF000000u, true);
-        (void)ent::simular(slot, ent::asig);
+        (void)ent::simular(slot, ent::g_overlay.asignados);
         for (int s = 0; s < ent::kStats; ++s) (void)ent::puede_sumar(slot, s);
         ent::aplicar(slot);
         ent::cambiar_jugador(1);

@@ -8,6 +8,7 @@
 #include "constructor_lz10.hpp"
 #include "constructor_paquete.hpp"
 #include "ent/imagenes.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 #include "semillas.hpp"
 
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         (void)kv::leer_icono_lista(indice, cuerpo, c);
         (void)kv::leer_banner(indice, cuerpo, c);
     }
-    ent::olvidar_imagenes();
+    ent::reiniciar();
     for (kv::Bytes* h : {&kv1::g_fac_h, &kv1::g_fab_h, &kv1::g_ih_h, &kv1::g_mbd_h}) *h = indice;
     for (kv::Bytes* b : {&kv1::g_fac_b, &kv1::g_fab_b, &kv1::g_ih_b, &kv1::g_mbd_b}) *b = cuerpo;
     for (std::uint32_t c : claves) {

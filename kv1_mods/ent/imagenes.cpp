@@ -6,19 +6,13 @@
 #include "datos.hpp"
 #include "estado.hpp"
 #include "lz10.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-std::map<std::string, Pieza> g_piezas;
-bool g_piezas_cargadas = false;
-CacheAcotada<std::uint32_t, Imagen64> g_caras(kMaxCaras);
-
 namespace {
-
-CacheAcotada<std::uint32_t, std::vector<std::uint32_t>> g_iconos(kMaxIconos);
-CacheAcotada<std::uint32_t, Pieza> g_banners(kMaxBanners);
 
 void dibujar_tesela(const Pieza& p, std::uint16_t entrada, int x, int y) {
     const kv::Vista t = kv::tesela(p.teselas, entrada & 0x3FF);
@@ -59,20 +53,20 @@ const std::uint32_t* cara_de(unsigned cara) {
 }  // namespace
 
 void cargar_piezas() {
-    if (g_piezas_cargadas) return;
-    g_piezas_cargadas = true;
-    g_piezas = kv::leer_archivo_menu(kv::lz10(kv1::g_smstat));
+    if (g_overlay.piezas_cargadas) return;
+    g_overlay.piezas_cargadas = true;
+    g_overlay.piezas = kv::leer_archivo_menu(kv::lz10(kv1::g_smstat));
 }
 
 const Pieza* pieza(const std::string& nombre) {
     cargar_piezas();
-    if (!g_piezas.count("Z05") && !kv1::g_z05.empty()) {
+    if (!g_overlay.piezas.count("Z05") && !kv1::g_z05.empty()) {
         Pieza z05;
         kv::pac_a_pieza(kv1::g_z05, z05, false);
-        g_piezas["Z05"] = std::move(z05);
+        g_overlay.piezas["Z05"] = std::move(z05);
     }
-    const auto it = g_piezas.find(nombre);
-    return it != g_piezas.end() && it->second.valida ? &it->second : nullptr;
+    const auto it = g_overlay.piezas.find(nombre);
+    return it != g_overlay.piezas.end() && it->second.valida ? &it->second : nullptr;
 }
 
 bool sprite(const std::string& nombre, int cuadro, int w, int h, int x, int y) {
@@ -113,9 +107,9 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y) {
 }
 
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache) {
-    const Imagen64* img = g_caras.obtener(clave_cache, [&] {
+    const Imagen64* img = g_overlay.caras.obtener(clave_cache, [&] {
         Imagen64 leida = kv::leer_imagen_pk(indice, datos, clave);
-        return leida.valida ? std::make_unique<Imagen64>(leida) : std::unique_ptr<Imagen64>();
+        return leida.valida ? std::make_unique<Imagen64>(std::move(leida)) : std::unique_ptr<Imagen64>();
     });
     return img ? img->pixeles.data() : nullptr;
 }
@@ -154,7 +148,7 @@ void icono_de(unsigned cara, int x, int y, int filas) {
 
 bool icono_lista_de(unsigned cara, int x, int y) {
     if (kv1::g_ih_h.size() < kv::kTablaPk) return false;
-    const std::vector<std::uint32_t>* leido = g_iconos.obtener(cara, [&] {
+    const std::vector<std::uint32_t>* leido = g_overlay.iconos.obtener(cara, [&] {
         std::vector<std::uint32_t> v = kv::leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara);
         return v.empty() ? std::unique_ptr<std::vector<std::uint32_t>>()
                          : std::make_unique<std::vector<std::uint32_t>>(std::move(v));
@@ -170,7 +164,7 @@ bool icono_lista_de(unsigned cara, int x, int y) {
 bool nombre_tecnica_img(int tecnica, int x, int y, int ancho) {
     const auto clave = static_cast<std::uint32_t>(tecnica);
     if (kv1::g_mbd_h.size() < kv::kTablaPk) return false;
-    const Pieza* leida = g_banners.obtener(clave, [&] {
+    const Pieza* leida = g_overlay.banners.obtener(clave, [&] {
         Pieza p = kv::leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave);
         if (!p.valida || p.mapa.size() < 28) return std::unique_ptr<Pieza>();
         p.mapa.resize(28);  // all a banner draws
@@ -215,14 +209,6 @@ void flecha(int x, int y, bool izquierda, std::uint32_t color) {
         const int columna = izquierda ? x + k : x + 3 - k;
         for (int f = 3 - k; f <= 3 + k; ++f) punto(columna, y + f, color);
     }
-}
-
-void olvidar_imagenes() {
-    g_piezas.clear();
-    g_piezas_cargadas = false;
-    g_caras.clear();
-    g_iconos.clear();
-    g_banners.clear();
 }
 
 }  // namespace ent

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "estado.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 
 namespace ent {
-
-Fuente g_f12;
-bool g_f12_cargada = false;
 
 const std::uint8_t kFuente[95 * 11] = {
 #include "fuente_6x10.inc"
@@ -109,17 +107,18 @@ void texto_fijo(std::int64_t x, std::int64_t y, std::string_view s, std::uint32_
 }  // namespace
 
 const Fuente* fuente() {
-    if (!g_f12_cargada) {
-        g_f12_cargada = true;
-        g_f12.cargar(kv1::g_fuente12);
-        if (g_f12.utilizable() && (g_f12.ancho_celda > kMaxCelda || g_f12.alto_celda > kMaxCelda)) {
+    Overlay& o = g_overlay;
+    if (!o.fuente_cargada) {
+        o.fuente_cargada = true;
+        o.fuente.cargar(kv1::g_fuente12);
+        if (o.fuente.utilizable() && (o.fuente.ancho_celda > kMaxCelda || o.fuente.alto_celda > kMaxCelda)) {
             kv1::logf("[mods] FONT12T.NFTR: celdas de %dx%d pixeles, ninguna fuente real las tiene; el overlay usa su "
                       "fuente propia",
-                      g_f12.ancho_celda, g_f12.alto_celda);
-            g_f12.ancho_celda = 0;
+                      o.fuente.ancho_celda, o.fuente.alto_celda);
+            o.fuente.ancho_celda = 0;
         }
     }
-    return g_f12.utilizable() ? &g_f12 : nullptr;
+    return o.fuente.utilizable() ? &o.fuente : nullptr;
 }
 
 int ancho(std::string_view s) {
@@ -138,11 +137,6 @@ void texto(int x, int y, std::string_view s, std::uint32_t arriba, std::uint32_t
     if (derecha) x0 -= ancho(s);
     if (const Fuente* f = fuente()) texto_juego_nftr(*f, x0, y, s, arriba, abajo, sombra, negrita);
     else texto_fijo(x0, y, s, arriba, abajo, sombra);
-}
-
-void reiniciar_texto() {
-    g_f12 = Fuente{};
-    g_f12_cargada = false;
 }
 
 }  // namespace ent

@@ -14,7 +14,8 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$INST/lanzador" >"$trabajo/segu
 segundo=$!
 caja=""
 for _ in $(seq 1 100); do
-  caja=$(xdotool search --onlyvisible --name '^Kelvaro: lanzador$' 2>/dev/null | head -n 1 || true)
+  # SDL's X11 box is not in the window manager's lists xdotool searches: walk the tree.
+  caja=$(xwininfo -root -tree 2>/dev/null | awk '/"Kelvaro: lanzador"/ {print $1; exit}' || true)
   [ -n "$caja" ] && break
   kill -0 "$segundo" 2>/dev/null || break
   sleep 0.1

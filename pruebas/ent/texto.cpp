@@ -38,7 +38,7 @@ kv::Bytes fuente_prueba() {
     return construir_nftr(d);
 }
 
-std::vector<std::uint32_t> pantalla() { return {std::begin(ent::buf), std::end(ent::buf)}; }
+std::vector<std::uint32_t> pantalla() { return {std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo)}; }
 
 class Texto : public ::testing::Test {
 protected:
@@ -150,7 +150,7 @@ TEST_F(Texto, ElGradienteReparteLasFilasEntreArribaYAbajo) {
         d.mapas = {mapa_pares({{'I', 0}})};
         return construir_nftr(d);
     }();
-    ent::reiniciar_texto();
+    ent::reiniciar();
     ent::texto(0, 1, "I", 0xFF0000FFu, 0xFFFF0000u);
     EXPECT_EQ(px(0, 0), 0xFF0000FFu);
     EXPECT_EQ(px(0, 1), 0xFF5500AAu);
@@ -239,10 +239,10 @@ TEST_F(Texto, LaFuenteSeCargaUnaSolaVez) {
     EXPECT_EQ(ent::fuente(), nullptr);
     EXPECT_EQ(ent::ancho("A"), 6);
 
-    ent::reiniciar_texto();
+    ent::reiniciar();
     EXPECT_NE(ent::fuente(), nullptr);
-    EXPECT_TRUE(ent::g_f12_cargada);
-    EXPECT_EQ(ent::g_f12.contenido, &kv1::g_fuente12);  // the library's copy, not a second one
+    EXPECT_TRUE(ent::g_overlay.fuente_cargada);
+    EXPECT_EQ(ent::g_overlay.fuente.contenido, &kv1::g_fuente12);  // the library's copy, not a second one
 }
 
 }  // namespace

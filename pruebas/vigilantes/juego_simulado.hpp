@@ -12,6 +12,7 @@
 #include "constructor_plantilla.hpp"
 #include "constructor_tablas.hpp"
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 #include "memoria_ds.hpp"
 #include "senal.hpp"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "entorno.hpp"
 #include "juego_simulado.hpp"
 
@@ -55,7 +56,7 @@ protected:
     int fotogramas_hasta_abrir(int maximo) {
         for (int n = 1; n <= maximo; ++n) {
             kv1_mods_fotograma_v1(&host);
-            if (ent::abierto) return n;
+            if (ent::g_overlay.abierto) return n;
         }
         return 0;
     }
@@ -158,7 +159,7 @@ TEST_F(Senal, SinFondoDeEntrenamientoNuncaSeLeeLaPalabra) {
     for (int n = 0; n < 40; ++n) kv1_mods_fotograma_v1(&host);
     EXPECT_EQ(mem::accesos(), 0u);
     EXPECT_EQ(leer32(kv1::kSenalInicial), kSenal);
-    EXPECT_FALSE(ent::abierto);
+    EXPECT_FALSE(ent::g_overlay.abierto);
     EXPECT_TRUE(RegistroCapturado::lineas().empty());
 }
 
@@ -198,7 +199,7 @@ TEST_F(Senal, ConLaVentanaAbiertaSeConsumeSinEfecto) {
     poner32(kv1::kSenalInicial, kSenal);
     kv1_mods_fotograma_v1(&host);
     EXPECT_EQ(leer32(kv1::kSenalInicial), 0u);
-    EXPECT_TRUE(ent::abierto);
+    EXPECT_TRUE(ent::g_overlay.abierto);
 }
 
 TEST_F(Senal, RegistroNuloUsaElUltimoValidoYSinNingunoNoHaceNada) {
@@ -211,7 +212,7 @@ TEST_F(Senal, RegistroNuloUsaElUltimoValidoYSinNingunoNoHaceNada) {
     HostMem sin_datos = host;
     sin_datos.version = KV1_HOSTMEM_SIN_DATOS;
     kv1_mods_fotograma_v1(&sin_datos);
-    EXPECT_TRUE(ent::abierto) << "watched through the earlier record";
+    EXPECT_TRUE(ent::g_overlay.abierto) << "watched through the earlier record";
 }
 
 // Only the first character of KV1_PRUEBA_GANCHO counts.

@@ -362,7 +362,7 @@ TEST(Demo, SenalGradoYGancho) {
     kv1_mods_fotograma_v1(&mem::host_mem());
     poner32(kv1::kSenalInicial, KV1_SENAL_NPC);
     kv1_mods_fotograma_v1(&mem::host_mem());
-    EXPECT_TRUE(ent::abierto);
+    EXPECT_TRUE(ent::g_overlay.abierto);
     for (std::uint8_t usos = 1; usos <= 5; ++usos) {
         poner_usos(0, 0, usos);
         kv1_mods_fotograma_v1(&mem::host_mem());

@@ -20,6 +20,7 @@
 #include "ent/control.hpp"
 #include "ent/datos.hpp"
 #include "ent/imagenes.hpp"
+#include "ent/overlay.hpp"
 #include "ent/reglas.hpp"
 #include "ent/texto.hpp"
 #include "entorno_ent.hpp"
@@ -139,7 +140,7 @@ void tecla_ctrl_derecha_unitno_sin_unidad(benchmark::State& estado) {
     kv1_mods_overlay_ctrl_v1(1);
     for (auto _ : estado) {
         estado.PauseTiming();
-        std::fill(std::begin(ent::asig), std::end(ent::asig), 0);
+        std::fill(std::begin(ent::g_overlay.asignados), std::end(ent::g_overlay.asignados), 0);
         kv1_mods_overlay_teclas_v1(0);
         estado.ResumeTiming();
         kv1_mods_overlay_teclas_v1(KV1_TECLA_DERECHA);
@@ -211,7 +212,7 @@ void tecla_r_y_dibujo_retratos_16_mib(benchmark::State& estado) {
     abrir();
     for (auto _ : estado) {
         estado.PauseTiming();
-        ent::olvidar_imagenes();
+        ent::g_overlay.caras.clear();
         kv1_mods_overlay_teclas_v1(0);
         estado.ResumeTiming();
         kv1_mods_overlay_teclas_v1(KV1_TECLA_R);
