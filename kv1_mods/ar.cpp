@@ -302,7 +302,14 @@ Salida correr(Estado& s, const ArPrograma& p, const ArMem& m, std::uint64_t pres
                 Bucle& b = pila[bucles - 1];
                 --b.repeticiones;
                 cerrar_hasta(b.profundidad);
-                ip = b.vuelta - 1;  // the loop's step lands on the head of the loop's block
+                ip = b.vuelta;
+                if constexpr (!linea_a_linea) {
+                    // The head of the loop's block, charged here (the code executes).
+                    if (presupuesto - gastado < ip->c) return guardar(Salida::cambio);
+                    gastado += ip->c;
+                } else {
+                    --ip;  // the loop's step lands on the head, which decides
+                }
                 break;
             }
             if (bucles != 0) --bucles;
@@ -443,25 +450,26 @@ ArPrograma ArPrograma::decodificar(const std::vector<std::uint32_t>& w) {
     return p;
 }
 
-bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto, std::uint64_t* gastado) {
-    // A code whose words were put in one by one after it was built (the fuzz
-    // target builds them so) is decoded for this run alone.
-    ArPrograma propio;
-    const ArPrograma* p = &codigo.programa;
-    if (p->palabras != codigo.palabras.size()) {
-        propio = ArPrograma::decodificar(codigo.palabras);
-        p = &propio;
-    }
+namespace {
+
+bool ejecutar(const ArPrograma& p, const ArMem& m, std::uint64_t presupuesto, std::uint64_t* gastado) {
     Estado s;
-    s.ip = p->instrucciones.empty() ? nullptr : p->instrucciones.data();
-    Salida salida = s.ip ? Salida::cambio : Salida::terminado;
-    bool linea_a_linea = true;
-    while (salida == Salida::cambio) {
-        linea_a_linea = !linea_a_linea;
-        salida = linea_a_linea ? correr<true>(s, *p, m, presupuesto) : correr<false>(s, *p, m, presupuesto);
-    }
+    s.ip = p.instrucciones.data();
+    Salida salida = s.ip ? correr<false>(s, p, m, presupuesto) : Salida::terminado;
+    for (bool linea_a_linea = true; salida == Salida::cambio; linea_a_linea = !linea_a_linea)
+        salida = linea_a_linea ? correr<true>(s, p, m, presupuesto) : correr<false>(s, p, m, presupuesto);
     if (gastado) *gastado = s.gastado;
     return salida == Salida::terminado;
+}
+
+}  // namespace
+
+bool ar_ejecutar(const ArCode& codigo, const ArMem& m, std::uint64_t presupuesto, std::uint64_t* gastado) {
+    if (codigo.programa.palabras == codigo.palabras.size()) [[likely]]
+        return ejecutar(codigo.programa, m, presupuesto, gastado);
+    // A code whose words were put in one by one after it was built (the fuzz
+    // target builds them so) is decoded for this run alone.
+    return ejecutar(ArPrograma::decodificar(codigo.palabras), m, presupuesto, gastado);
 }
 
 }  // namespace kv1
