@@ -55,7 +55,8 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
 }
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
-void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const std::string& idioma) {
+void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::uint64_t tamano,
+                const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
     if (rel == "parches.txt") {
@@ -67,7 +68,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const
         return;
     }
     if (rel.starts_with("pk/")) {
-        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo};
+        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo, tamano};
         switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
         case Clase::Ignorada: ++m.ignorados; break;
@@ -81,7 +82,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const
         if (barra == std::string_view::npos || rel.substr(0, barra) != idioma) return;
         rel.remove_prefix(barra + 1);
     }
-    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo});
+    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
 }
 
 PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
@@ -94,7 +95,16 @@ PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, 
     m.existe = fs::is_directory(m.carpeta, ec);
     if (!m.existe) return m;
 
-    std::vector<std::pair<std::string, fs::path>> archivos;
+    struct Archivo {
+        std::string rel;
+        fs::path ruta;
+        std::uint64_t tamano;
+        bool operator<(const Archivo& o) const { return rel < o.rel; }
+    };
+    std::vector<Archivo> archivos;
+    // One walk: the listing gives each entry's type, its size is the one
+    // look at the file, and its relative path is the part after the folder.
+    const std::size_t largo_carpeta = m.carpeta.native().size();
     for (fs::recursive_directory_iterator it(m.carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         // The entry's own type where the listing gave one; a link is followed.
         std::error_code ec_estado;
@@ -104,13 +114,20 @@ PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, 
             if (fs::is_directory(estado) || !fs::exists(estado)) continue;
         }
         // ROM paths are bytes; a mod's file names reach them as UTF-8.
-        std::string rel = plataforma::texto_utf8(it->path().lexically_relative(m.carpeta));
+        const auto& nativa = it->path().native();
+        std::size_t corte = std::min(largo_carpeta, nativa.size());
+        while (corte < nativa.size() && (nativa[corte] == '/' || nativa[corte] == '\\')) ++corte;
+        std::string rel = plataforma::texto_utf8(fs::path(nativa.substr(corte)));
         std::replace(rel.begin(), rel.end(), '\\', '/');
-        if (normal) archivos.emplace_back(std::move(rel), it->path());
-        else m.no_normales.push_back(std::move(rel));
+        if (normal) {
+            const std::uint64_t tamano = it->file_size(ec_estado);
+            archivos.push_back({std::move(rel), it->path(), ec_estado ? 0 : tamano});
+        } else {
+            m.no_normales.push_back(std::move(rel));
+        }
     }
     std::sort(archivos.begin(), archivos.end());
-    for (const auto& [rel, archivo] : archivos) clasificar(m, rel, archivo, idioma);
+    for (const Archivo& a : archivos) clasificar(m, a.rel, a.ruta, a.tamano, idioma);
     return m;
 }
 
