@@ -324,7 +324,7 @@ TEST_F(Composicion, UnaSolaPeticionDeCrecimiento) {
     componer();
     EXPECT_EQ(prestada.peticiones, 1);
     std::uint32_t fin = 0;
-    for (const auto& e : kv::constructor::listar_nds(prestada.bytes())) fin = std::max(fin, e.fin);
+    for (const auto& e : kv::nds::listar(prestada.bytes())) fin = std::max(fin, e.fin);
     EXPECT_EQ(prestada.tamano(), fin) << "grown to the end of the last file, no further";
     EXPECT_EQ(archivo(kItem), std::string(90, 'y'));
     EXPECT_EQ(archivo(kUnitno), "corto");
