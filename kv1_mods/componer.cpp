@@ -305,6 +305,10 @@ void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
         return;
     }
 
+    // Whatever could not be read is said, and the rest of the mod still goes in.
+    for (const std::string& rel : m.ilegibles)
+        logf("[mods] '%s': no se pudo leer la carpeta %s; se sigue con el resto", nombre,
+             rel.empty() ? "del mod" : ("'" + rel + "'").c_str());
     // A FIFO or a device would hold the composition forever.
     for (const std::string& rel : m.no_normales)
         logf("[mods] '%s': %s no es un archivo normal; se omite", nombre, rel.c_str());
@@ -433,11 +437,14 @@ void Composicion::copiar_para_overlay() {
 }  // namespace
 
 void componer() {
+    leer_interruptores();
+    nueva_composicion();
     if (sin_mods()) {
         logf("[mods] KV1_SIN_MODS=1: partida sin mods; no se compone nada ni se ejecutan trucos");
         return;
     }
     Composicion().ejecutar();
+    indexar_composicion();
 }
 
 }  // namespace kv1

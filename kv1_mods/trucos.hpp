@@ -80,10 +80,12 @@ std::vector<ArCode> leer_trucos(kv::Vista texto);
 // memory access costs one. Real codes use a few hundred at most; a loop
 // count or copy length in the billions (one wrong digit is enough) would
 // otherwise hold the emulator inside a single frame.
-inline constexpr std::uint64_t presupuesto_por_fotograma = 1'000'000;
-// All codes of one frame together (several milliseconds at most): a code
-// starts only while a whole budget of its own is left in it, so one
-// runaway code never holds back the sound ones.
+inline constexpr std::uint64_t presupuesto_por_fotograma = 50'000;
+// All codes of one frame together. Chosen from the worst-frame benchmark
+// (rendimiento/peor_fotograma): a unit costs about 5 ns through a runner's
+// memory accessors, so three whole budgets keep the worst frame, codes and
+// watchers together, under 1 ms. A code starts only while a whole budget of
+// its own is left in it, so one runaway code never holds back the sound ones.
 inline constexpr std::uint64_t presupuesto_total_por_fotograma = 3 * presupuesto_por_fotograma;
 
 // Runs `codigo` once. False when it was stopped because it spent

@@ -154,13 +154,21 @@ std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) 
 }
 
 std::vector<std::pair<std::string, int>> Lanzador::lineas_conflictos(const Mod& m) const {
-    if (!m.activo) return {};
-    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.conflictos, kTituloConflictos}};
+    // First what the mod's files could not be read from: the game misses them too.
+    std::vector<std::pair<std::string, int>> lineas;
+    if (!m.ilegibles.empty()) lineas.emplace_back("", kEntrada);
+    for (const std::string& carpeta : m.ilegibles)
+        lineas.emplace_back(textos.carpeta_ilegible + " " + (carpeta.empty() ? m.carpeta : carpeta), kPierdeAnte);
+    if (!m.activo) return lineas;
+    lineas.emplace_back("", kEntrada);
+    lineas.emplace_back(textos.conflictos, kTituloConflictos);
     if (m.choques.empty()) {
         lineas.emplace_back(textos.sin_conflictos, kEntrada);
         return lineas;
     }
     const auto nombre = [&](const std::string& carpeta) {
+        if (const auto i = indice_de(carpeta); i && *i < mods.size() && mods[*i].carpeta == carpeta)
+            return mods[*i].nombre;
         const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& o) { return o.carpeta == carpeta; });
         return it != mods.end() ? it->nombre : carpeta;
     };

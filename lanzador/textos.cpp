@@ -73,6 +73,8 @@ Textos ingles() {
         .fondo_ficha = "card background",
         .fondo_entrenamiento = "training background",
         .y_mas = "... and {} more",
+        .mods_recargados = "Mod list changed on disk: reloaded",
+        .carpeta_ilegible = "Could not read the folder",
         .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
     };
 }
@@ -140,6 +142,8 @@ Textos espanol() {
         .fondo_ficha = "fondo de la ficha",
         .fondo_entrenamiento = "fondo del entrenamiento",
         .y_mas = "... y {} más",
+        .mods_recargados = "La lista de mods cambió en el disco: recargada",
+        .carpeta_ilegible = "No se pudo leer la carpeta",
         .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
     };
 }

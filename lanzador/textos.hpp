@@ -72,6 +72,8 @@ struct Textos {
     std::string fondo_ficha;
     std::string fondo_entrenamiento;
     std::string y_mas;  // "{}" stands for the number of entries left out
+    std::string mods_recargados;   // mods.cfg or the mod folders changed on disk; the list shown is reloaded
+    std::string carpeta_ilegible;  // followed by a folder of the mod that could not be read
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

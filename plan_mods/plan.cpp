@@ -1,6 +1,7 @@
 #include "plan.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -18,12 +19,19 @@ constexpr std::uint64_t kMaxU32 = 0xFFFFFFFF;
 
 std::string_view como_texto(Vista v) { return {reinterpret_cast<const char*>(v.data()), v.size()}; }
 
+// What a plan depends on besides its folders' names, when the cache wants it.
+using Vistos = std::vector<std::pair<fs::path, plataforma::Estado>>;
+
+plataforma::Estado mirar(const fs::path& ruta, Vistos* vistos) {
+    plataforma::Estado e = plataforma::estado(ruta);
+    if (vistos) vistos->emplace_back(ruta, e);
+    return e;
+}
+
 // Whether the background at `ruta` is a file of exactly the right size.
-bool fondo(const fs::path& ruta) {
-    std::error_code ec;
-    if (!fs::is_regular_file(ruta, ec)) return false;
-    const auto tamano = fs::file_size(ruta, ec);
-    return !ec && tamano == kFondoBytes;
+bool fondo(const fs::path& ruta, Vistos* vistos) {
+    const plataforma::Estado e = mirar(ruta, vistos);
+    return e.tipo == plataforma::Tipo::archivo && e.tamano == kFondoBytes;
 }
 
 // A file under "pk/" (`r` is the rest): its package and number, or why not.
@@ -85,16 +93,21 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::
     m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
 }
 
-PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma,
+                   Vistos* vistos) {
     PlanMod m;
     m.nombre = nombre;
     m.carpeta = carpeta_mods / plataforma::ruta_utf8(nombre);
-    m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb");
-    m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb");
-    std::error_code ec;
-    m.existe = fs::is_directory(m.carpeta, ec);
+    m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb", vistos);
+    m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb", vistos);
+    mirar(m.carpeta / "parches.txt", vistos);
+    m.existe = mirar(m.carpeta, vistos).tipo == plataforma::Tipo::carpeta;
     if (!m.existe) return m;
 
+    // Folder by folder, so that one that cannot be read costs only its own
+    // files: the rest of the mod is still planned, and the folder is named.
+    // The listing gives each file's size too: the composition asks the
+    // runner for room once, for all of them.
     struct Archivo {
         std::string rel;
         fs::path ruta;
@@ -102,34 +115,48 @@ PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, 
         bool operator<(const Archivo& o) const { return rel < o.rel; }
     };
     std::vector<Archivo> archivos;
-    // One walk: the listing gives each entry's type, its size is the one
-    // look at the file, and its relative path is the part after the folder.
-    const std::size_t largo_carpeta = m.carpeta.native().size();
-    for (fs::recursive_directory_iterator it(m.carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        // The entry's own type where the listing gave one; a link is followed.
-        std::error_code ec_estado;
-        const bool normal = it->is_regular_file(ec_estado);
-        if (!normal) {
-            const fs::file_status estado = it->status(ec_estado);
-            if (fs::is_directory(estado) || !fs::exists(estado)) continue;
+    std::vector<std::pair<std::string, fs::path>> pendientes{{"", m.carpeta}};
+    while (!pendientes.empty()) {
+        auto [rel_carpeta, carpeta] = std::move(pendientes.back());
+        pendientes.pop_back();
+        const auto entradas = plataforma::listar(carpeta);
+        if (!entradas) {
+            m.ilegibles.push_back(std::move(rel_carpeta));
+            continue;
         }
-        // ROM paths are bytes; a mod's file names reach them as UTF-8.
-        const auto& nativa = it->path().native();
-        std::size_t corte = std::min(largo_carpeta, nativa.size());
-        while (corte < nativa.size() && (nativa[corte] == '/' || nativa[corte] == '\\')) ++corte;
-        std::string rel = plataforma::texto_utf8(fs::path(nativa.substr(corte)));
-        std::replace(rel.begin(), rel.end(), '\\', '/');
-        if (normal) {
-            const std::uint64_t tamano = it->file_size(ec_estado);
-            archivos.push_back({std::move(rel), it->path(), ec_estado ? 0 : tamano});
-        } else {
-            m.no_normales.push_back(std::move(rel));
+        for (const plataforma::Entrada& e : *entradas) {
+            // ROM paths are bytes; a mod's file names reach them as UTF-8.
+            std::string rel = rel_carpeta.empty() ? std::string() : rel_carpeta + "/";
+            rel += plataforma::texto_utf8(e.nombre);
+            fs::path ruta = carpeta / e.nombre;
+            switch (e.estado.tipo) {
+            case plataforma::Tipo::archivo: archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano}); break;
+            case plataforma::Tipo::carpeta:
+                // A link to a folder is not walked: it could lead back up.
+                if (e.enlace) break;
+                if (vistos) vistos->emplace_back(ruta, e.estado);
+                pendientes.emplace_back(std::move(rel), std::move(ruta));
+                break;
+            case plataforma::Tipo::otro: m.no_normales.push_back(std::move(rel)); break;
+            case plataforma::Tipo::ninguno: break;  // a broken link, or gone meanwhile
+            }
         }
     }
     std::sort(archivos.begin(), archivos.end());
+    std::sort(m.ilegibles.begin(), m.ilegibles.end());
+    std::sort(m.no_normales.begin(), m.no_normales.end());
     for (const Archivo& a : archivos) clasificar(m, a.rel, a.ruta, a.tamano, idioma);
     return m;
 }
+
+std::int64_t ahora() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File systems keep times in steps (a few milliseconds, up to two seconds):
+// a change made within this much of a reading may not show in the times.
+constexpr std::int64_t kResolucion = 2'000'000'000;
 
 }  // namespace
 
@@ -175,8 +202,43 @@ std::vector<ParcheBytes> leer_parches(Vista texto) {
 Plan planificar(const fs::path& carpeta_mods, const std::vector<std::string>& activos, const std::string& idioma) {
     Plan plan;
     plan.mods.reserve(activos.size());
-    for (const std::string& nombre : activos) plan.mods.push_back(planificar_mod(carpeta_mods, nombre, idioma));
+    for (const std::string& nombre : activos) plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr));
     return plan;
+}
+
+PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+    return planificar(carpeta_mods, nombre, idioma, nullptr);
+}
+
+bool Planes::al_dia(const Guardado& g) const {
+    if (!g.plan.ilegibles.empty()) return false;
+    for (const auto& [ruta, visto] : g.vistos) {
+        if (visto.cambio >= g.leido - kResolucion) return false;
+        if (plataforma::estado(ruta) != visto) return false;
+    }
+    return true;
+}
+
+const PlanMod& Planes::de(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+    if (carpeta_mods != carpeta_mods_ || idioma != idioma_) {
+        planes_.clear();
+        carpeta_mods_ = carpeta_mods;
+        idioma_ = idioma;
+    }
+    Guardado& g = planes_[nombre];
+    if (g.leido != 0 && al_dia(g)) return g.plan;
+    g.vistos.clear();
+    g.leido = ahora();
+    g.plan = planificar(carpeta_mods, nombre, idioma, &g.vistos);
+    ++leidos_;
+    return g.plan;
+}
+
+void Planes::olvidar_otros(const std::vector<std::string>& nombres) {
+    std::unordered_map<std::string, Guardado> quedan;
+    for (const std::string& n : nombres)
+        if (const auto it = planes_.find(n); it != planes_.end()) quedan.insert(planes_.extract(it));
+    planes_ = std::move(quedan);
 }
 
 }  // namespace kv::plan

@@ -21,9 +21,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bytes.hpp"
+#include "plataforma.hpp"
 
 namespace kv::plan {
 
@@ -68,6 +71,10 @@ struct PlanMod {
     std::vector<ParcheBytes> parches;             // in line order
     unsigned ignorados = 0;                       // files under pk/ of no known kind
     std::vector<std::string> no_normales;         // FIFOs, devices, sockets: never read
+    // Folders the walk could not read (relative to the mod's folder, "/"
+    // between components; "" is the mod's folder itself). Their files are
+    // missing from the plan; the walk goes on with the rest.
+    std::vector<std::string> ilegibles;
 };
 
 struct Plan {
@@ -82,5 +89,40 @@ struct Plan {
 // folders are chosen by.
 Plan planificar(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
                 const std::string& idioma);
+
+// The plan of one mod folder, read from disk.
+PlanMod planificar_mod(const std::filesystem::path& carpeta_mods, const std::string& nombre,
+                       const std::string& idioma);
+
+// Plans of single mods kept between readings, for a view that reads the same
+// folders again and again (the launcher, at every key that changes the load
+// order). A mod's folder is walked again only when something its plan was
+// made from changed: one of its folders (a name added, removed or renamed
+// changes the folder's time), parches.txt or a background. Whatever was
+// changed too recently for the file system's clock to tell a later change
+// apart is read again next time, as is a mod with folders it could not read.
+class Planes {
+public:
+    // The plan of `nombre`, current with its folder. The reference stays
+    // valid until the next call for the same name, or olvidar_otros.
+    const PlanMod& de(const std::filesystem::path& carpeta_mods, const std::string& nombre, const std::string& idioma);
+    // Drops the plans of mods not named in `nombres` (folders gone).
+    void olvidar_otros(const std::vector<std::string>& nombres);
+    // How many folders were walked since the start: for tests of the cache.
+    std::size_t leidos() const { return leidos_; }
+
+private:
+    struct Guardado {
+        PlanMod plan;
+        std::vector<std::pair<std::filesystem::path, plataforma::Estado>> vistos;  // what the plan depends on
+        std::int64_t leido = 0;                                                   // when, ns since 1970
+    };
+    bool al_dia(const Guardado& g) const;
+
+    std::filesystem::path carpeta_mods_;
+    std::string idioma_;
+    std::unordered_map<std::string, Guardado> planes_;
+    std::size_t leidos_ = 0;
+};
 
 }  // namespace kv::plan

@@ -76,7 +76,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     d.glifos.assign(4, GlifoNftr{std::vector<std::uint8_t>(96, 1), 0, 8, 7});
     d.mapas = {mapa_directo('A', 'C', 0), mapa_pares({{0x8140, 3}, {0xC4, 1}})};
     const TablasJuego t = tablas_demo();
-    fuzz::sembrar(*argc, *argv, {semilla(t, construir_nftr(d), true), semilla(t, {}, false), semilla({}, {}, false)});
+    // The shapes that once cost a frame or more: a unit number table as long
+    // as a section holds without the players' units, and a font whose cells
+    // are 255 × 255.
+    TablasJuego sin_unidad = t;
+    sin_unidad.unitno.assign(0xFFFE, 0x77);
+    DescNftr enorme;
+    enorme.ancho_celda = enorme.alto_celda = 255;
+    enorme.bits_pixel = 1;
+    enorme.glifos = {GlifoNftr{std::vector<std::uint8_t>(255 * 255, 1), 0, 255, 6}};
+    enorme.mapas = {mapa_directo(0x20, 0x7E, 0)};
+    fuzz::sembrar(*argc, *argv,
+                  {semilla(t, construir_nftr(d), true), semilla(t, {}, false), semilla({}, {}, false),
+                   semilla(sin_unidad, construir_nftr(d), true), semilla(t, construir_nftr(enorme), true)});
     return 0;
 }
 
@@ -92,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
     ent::reiniciar_texto();
     ent::reiniciar_datos();
     ent::reiniciar_reglas();
+    kv1::g_log = [](const char*) {};
     for (int& a : ent::asig) {
         a = l.n ? l.p[0] % 8 : 0;
         if (l.n) ++l.p, --l.n;

@@ -1,5 +1,7 @@
 #include "datos.hpp"
 
+#include <array>
+
 #include "estado.hpp"
 #include "letras_juego.hpp"
 #include "texto.hpp"
@@ -13,6 +15,10 @@ Etiqueta g_etq;
 namespace {
 
 bool g_etq_buscada = false;
+
+// Unit number (12 bits) → the first unitno.dat entry holding it, -1 when none.
+std::array<std::int32_t, 0x1000> g_unidades;
+bool g_unidades_hechas = false;
 
 constexpr std::size_t kRegUnidad = 80;
 constexpr std::size_t kCurva = 104;
@@ -70,18 +76,24 @@ void cargar_lista() {
     if (lista.empty()) lista.push_back(0);
 }
 
-const std::uint8_t* registro(int slot) {
+void indexar_unidades() {
+    g_unidades.fill(-1);
+    g_unidades_hechas = true;
     const kv::Bytes& numeros = kv1::g_unitno;
-    const kv::Bytes& stats = kv1::g_unitstat;
-    if (numeros.size() < 2) return nullptr;
-    const unsigned unidad = r16(base(slot) + 0x42) & 0xFFF;
     for (std::size_t i = 0; i + 1 < numeros.size(); i += 2) {
-        if (kv::u16(numeros, i) != unidad) continue;
-        const std::size_t n = i / 2;
-        if (kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return stats.data() + n * kRegUnidad;
-        return nullptr;  // later entries lie further out still
+        const unsigned unidad = kv::u16(numeros, i);
+        // Unit numbers are 12 bits in the player record: no other can match.
+        if (unidad < g_unidades.size() && g_unidades[unidad] < 0) g_unidades[unidad] = static_cast<std::int32_t>(i / 2);
     }
-    return nullptr;
+}
+
+const std::uint8_t* registro(int slot) {
+    if (!g_unidades_hechas) indexar_unidades();
+    const std::int32_t n = g_unidades[r16(base(slot) + 0x42) & 0xFFF];
+    if (n < 0) return nullptr;
+    const kv::Bytes& stats = kv1::g_unitstat;
+    if (!kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return nullptr;
+    return stats.data() + std::size_t(n) * kRegUnidad;
 }
 
 unsigned actual(int slot, int stat) {
@@ -193,6 +205,7 @@ void reiniciar_datos() {
     jug = 0;
     g_etq = Etiqueta{};
     g_etq_buscada = false;
+    g_unidades_hechas = false;
 }
 
 }  // namespace ent

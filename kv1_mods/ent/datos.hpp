@@ -63,8 +63,12 @@ extern int jug;
 // printable byte and its level is 1 to 99.
 void cargar_lista();
 
+// Indexes the unit numbers of the unitno copy, reading it once; `registro`
+// builds the index itself when nothing has since the last reset.
+void indexar_unidades();
 // The slot's 80-byte unit statistics record inside the unitstat copy, or
-// null when its unit number has no whole record there.
+// null when its unit number has no whole record there (the first unitno
+// entry of the number counts).
 const std::uint8_t* registro(int slot);
 // Shown value of stat 0 to 8 (0 for any other number).
 unsigned actual(int slot, int stat);
@@ -104,8 +108,8 @@ struct Etiqueta {
 extern Etiqueta g_etq;
 void detectar_etiqueta();
 
-// Back to the state at load: empty roster, slot 0, label box not searched
-// (tests only).
+// Back to the state at load: empty roster, slot 0, label box not searched,
+// unit numbers not indexed (a new composition, and tests).
 void reiniciar_datos();
 
 }  // namespace ent

@@ -2,9 +2,11 @@
 // out of the menu archive, player portraits, list icons and technique banners
 // out of the picture packages, and two drawn shapes (an arrow and a button).
 //
-// Pictures are read in place from the game-file copies taken at boot,
-// decoded once and kept until unload; a picture that could not be found or
-// decoded is remembered as missing and never looked up again. Nothing here
+// Pictures are read in place from the game-file copies taken at boot and
+// decoded once: the menu archive's pieces for the whole composition, the
+// pictures keyed by values in game memory (faces, bodies, icons, banners) in
+// bounded caches. A picture that could not be found or decoded is remembered
+// as missing (without pixels) and not looked up again while it stays cached. Nothing here
 // reports errors: a missing picture draws nothing and the result says so, so
 // that the screens can draw their own stand-in. Everything draws into
 // `ent::buf` through the clipped pixel write; colour index 0 and a stored
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "cache.hpp"
 #include "graficos.hpp"
 
 namespace ent {
@@ -29,8 +32,12 @@ using kv::Pieza;
 // The menu archive's pieces by name (plus "Z05"), and whether it was read.
 extern std::map<std::string, Pieza> g_piezas;
 extern bool g_piezas_cargadas;
-// Portraits and bodies by cache key.
-extern std::map<std::uint32_t, Imagen64> g_caras;
+// Portraits and bodies by cache key, and how many of them it keeps.
+inline constexpr std::size_t kMaxCaras = 256;
+extern CacheAcotada<std::uint32_t, Imagen64> g_caras;
+// The list icons and technique banners kept at most.
+inline constexpr std::size_t kMaxIconos = 256;
+inline constexpr std::size_t kMaxBanners = 256;
 
 // --- Cached pictures from the library's game-file copies ------------------
 
@@ -73,7 +80,7 @@ void boton(int x, int y, int w, std::string_view etiqueta, std::string_view text
 void flecha(int x, int y, bool izquierda, std::uint32_t color);
 
 // Forgets every cached picture, so that the next lookup reads the game files
-// again (tests only: the library never does).
+// again (a new composition, and tests).
 void olvidar_imagenes();
 
 }  // namespace ent

@@ -1,5 +1,7 @@
 #include "texto.hpp"
 
+#include <algorithm>
+
 #include "estado.hpp"
 #include "pantalla.hpp"
 
@@ -59,9 +61,15 @@ void texto_juego_nftr(const Fuente& f, std::int64_t x, std::int64_t y, std::stri
             return;
         }
         const std::int64_t izquierda = x + f.izquierda(codigo);
-        for (int r = 0; r < f.alto_celda; ++r) {
+        // Only the rows and columns that land on the screen (a bold pixel
+        // lands one column right of its own).
+        const std::int64_t fila_0 = std::max<std::int64_t>(0, 1 - y);
+        const std::int64_t fila_fin = std::min<std::int64_t>(f.alto_celda, kAlto + 1 - y);
+        const std::int64_t col_0 = std::max<std::int64_t>(0, -izquierda - 1);
+        const std::int64_t col_fin = std::min<std::int64_t>(f.ancho_celda, kAncho - izquierda);
+        for (int r = static_cast<int>(std::min<std::int64_t>(fila_0, fila_fin)); r < fila_fin; ++r) {
             const std::uint32_t gradiente = mezcla(arriba, abajo, r, t);
-            for (int c = 0; c < f.ancho_celda; ++c) {
+            for (int c = static_cast<int>(std::min<std::int64_t>(col_0, col_fin)); c < col_fin; ++c) {
                 const int v = f.pixel(g, r, c);
                 if (v == 0) continue;
                 const std::int64_t px = izquierda + c, py = y - 1 + r;
@@ -104,6 +112,12 @@ const Fuente* fuente() {
     if (!g_f12_cargada) {
         g_f12_cargada = true;
         g_f12.cargar(kv1::g_fuente12);
+        if (g_f12.utilizable() && (g_f12.ancho_celda > kMaxCelda || g_f12.alto_celda > kMaxCelda)) {
+            kv1::logf("[mods] FONT12T.NFTR: celdas de %dx%d pixeles, ninguna fuente real las tiene; el overlay usa su "
+                      "fuente propia",
+                      g_f12.ancho_celda, g_f12.alto_celda);
+            g_f12.ancho_celda = 0;
+        }
     }
     return g_f12.utilizable() ? &g_f12 : nullptr;
 }

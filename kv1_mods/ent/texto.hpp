@@ -22,7 +22,14 @@ inline constexpr int kAnchoFijo = 6;
 inline constexpr int kAltoFijo = 10;
 extern const std::uint8_t kFuente[95 * 11];
 
-// The game's font, loading it on first use; null when it is missing or unusable.
+// The largest glyph cell the overlay takes from the game's font, in either
+// direction: real fonts have cells of 12 to 16 pixels. A larger one (up to
+// 255 × 255) is refused, with one log line, for the built-in font: a screen
+// of 32-pixel cells already costs more than 1 ms to draw.
+inline constexpr int kMaxCelda = 16;
+
+// The game's font, loading it on first use; null when it is missing, unusable
+// or refused.
 const Fuente* fuente();
 
 // Pixels `texto` advances over `s`. With the game's font: each character's

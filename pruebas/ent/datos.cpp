@@ -96,6 +96,7 @@ TEST_F(Datos, RegistroDeUnidad) {
     kv1::g_unitno = construir_unitno(unidades);
     kv1::g_unitstat = construir_unitstat(unidades);
     kv1::g_unitstat.resize(2 * 80 + 79);  // records 0 and 1 whole, record 2 one byte short
+    ent::indexar_unidades();               // as a composition does once it has its copies
     struct Caso {
         std::uint16_t unidad;
         int registro;  // -1: none
@@ -113,9 +114,11 @@ TEST_F(Datos, RegistroDeUnidad) {
         else EXPECT_EQ(r, kv1::g_unitstat.data() + 80 * c.registro) << c.unidad;
     }
     kv1::g_unitno.resize(1);  // not even one whole entry
+    ent::indexar_unidades();
     jugador(0, "A", 1, 0x101);
     EXPECT_EQ(ent::registro(0), nullptr);
     kv1::g_unitno = construir_unitno(unidades);
+    ent::indexar_unidades();
     kv1::g_mem = nullptr;  // unit number reads as 0
     EXPECT_EQ(ent::registro(0), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "constructor_nftr.hpp"
+#include "entorno.hpp"
 #include "entorno_ent.hpp"
 
 namespace {
@@ -91,6 +92,29 @@ TEST_F(Texto, LaFuenteDelJuegoSeRecortaSinDarLaVuelta) {
     // Only the top row's pixel (column 255, row 189) is on screen.
     EXPECT_EQ(px(255, 189), kArriba);
     EXPECT_EQ(prueba::pintados(), 1);
+}
+
+// A cell no real font has would cost a frame to draw: the overlay refuses
+// it, says so once, and draws with its own font.
+TEST_F(Texto, CeldaDesmesuradaSeRechazaConUnaLinea) {
+    for (const int celda : {ent::kMaxCelda, ent::kMaxCelda + 1, 255}) {
+        SCOPED_TRACE(celda);
+        prueba::reiniciar_overlay();
+        kv::constructor::DescNftr d;
+        d.ancho_celda = celda;
+        d.alto_celda = celda;
+        d.bits_pixel = 1;
+        d.glifos = {{std::vector<std::uint8_t>(static_cast<std::size_t>(celda) * celda, 1), 0, 8, 8}};
+        d.mapas = {kv::constructor::mapa_pares({{'A', 0}})};
+        kv1::g_fuente12 = kv::constructor::construir_nftr(d);
+        prueba::RegistroCapturado registro;
+        const bool aceptada = celda <= ent::kMaxCelda;
+        EXPECT_EQ(ent::fuente() != nullptr, aceptada);
+        EXPECT_EQ(ent::fuente() != nullptr, aceptada) << "decided once";
+        EXPECT_EQ(registro.lineas().size(), aceptada ? 0u : 1u);
+        ent::texto(0, 1, "A", kArriba, kAbajo);
+        EXPECT_EQ(ent::ancho("A"), aceptada ? 8 : ent::kAnchoFijo);
+    }
 }
 
 TEST_F(Texto, LaFuenteDelJuegoEmpiezaUnaFilaMasArriba) {

@@ -236,8 +236,26 @@ TEST_F(Imagenes, RetratoCuerpoBaseCaraAlternativaYRecorte) {
     EXPECT_EQ(px(0, 0), 0xFF0000FF);
     EXPECT_EQ(px(63, 63), 0xFF0000FF);
     EXPECT_EQ(px(30, 30), kVacio);
-    EXPECT_TRUE(ent::g_caras.count(1020205 | 0x80000000u));
-    EXPECT_FALSE(ent::g_caras.at(1020205 | 0x80000000u).valida) << "the miss is remembered";
+    EXPECT_TRUE(ent::g_caras.contiene(1020205 | 0x80000000u)) << "the miss is remembered";
+    EXPECT_EQ(ent::g_caras.obtener(1020205 | 0x80000000u, [] { return std::make_unique<ent::Imagen64>(); }), nullptr)
+        << "as a miss, without pixels";
+}
+
+// Face numbers come from game memory, which cheat codes can write: 100,000
+// different ones keep the cache within its bound, misses hold no pixels, and
+// a face still draws after the cache started over.
+TEST_F(Imagenes, CacheDeCarasAcotada) {
+    const auto p = retratos({{300, llena(64, 64, 1)}});
+    kv1::g_fac_h = p.cabecera;
+    kv1::g_fac_b = p.cuerpo;
+    for (unsigned cara = 4; cara < 100004; ++cara) {
+        ent::icono_de(cara, 0, 0, 31);
+        ASSERT_LE(ent::g_caras.size(), ent::kMaxCaras);
+    }
+    EXPECT_TRUE(std::all_of(std::begin(ent::buf), std::end(ent::buf), [](std::uint32_t v) { return v == kVacio; }))
+        << "no face but 3 exists";
+    ent::icono_de(3, 10, 10, 31);
+    EXPECT_EQ(px(20, 20), 0xFFFF0000);
 }
 
 TEST_F(Imagenes, ImagenesDePaqueteDanadas) {

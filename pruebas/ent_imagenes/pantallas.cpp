@@ -186,6 +186,7 @@ TEST_F(Pantallas, TextosSinImagenesYSinRegistroDeUnidad) {
 
     // Without a unit record: no "Apt" line and "-" as the room left.
     kv1::g_unitno.clear();
+    ent::indexar_unidades();
     ent::dibujar_entrenamiento(2);
     for (int y = 16; y <= 28; ++y)
         for (int x = 78; x <= 150; ++x) ASSERT_EQ(px(x, y), kFondo) << x << "," << y;

@@ -195,6 +195,36 @@ TEST_F(Partida, UnaPeticionQueNombraOtroProgramaNoSeSigue) {
     pl::esperar(ajeno);
 }
 
+#ifndef _WIN32
+// A runner packaged as a shell script: the restarted process runs /bin/sh,
+// and its command line starts the runner's file. Its restart is followed, as
+// one of a runner started through a wrapper (an interpreter's options first).
+TEST_F(Partida, UnRunnerQueEsUnGuionSeSigueAlReiniciarse) {
+    struct Caso {
+        const char* que;
+        const char* relanzar;  // how the script starts itself again
+    };
+    const Caso casos[] = {
+        {"by its own name", "\"$0\" --segunda &"},
+        {"through the shell with an option", "/bin/sh -e \"$0\" --segunda &"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        fs::remove(r.runner);
+        t.escribir(r.runner, std::string("#!/bin/sh\n"
+                                         "case \"$*\" in\n"
+                                         "*--segunda*) sleep 0.3; echo hecho > segunda.txt ;;\n"
+                                         "*) ") + caso.relanzar + "\n   echo $! > reinicio.pid ;;\n"
+                                         "esac\n");
+        fs::permissions(r.runner, fs::perms::owner_all);
+        fs::remove(r.datos / "segunda.txt");
+        jugar();
+        EXPECT_EQ(t.leer_texto(r.datos / "segunda.txt"), "hecho\n") << "the session ended before the restarted runner";
+        EXPECT_EQ(t.leer_texto(r.datos / "ultima_sesion.log").find("no es el runner"), std::string::npos);
+    }
+}
+#endif
+
 // An `extra` with a quote left open is not passed (it would swallow the
 // network options); the game starts without it and the log says so.
 TEST_F(Partida, ExtraConComillasAbiertasSeDejaFuera) {

@@ -71,6 +71,7 @@ inline void reiniciar_todo() {
     mem::borrar();
     kv1::reiniciar_senal();
     kv1::reiniciar_tecnicas();
+    kv1::leer_interruptores();
     kv1::g_mem = nullptr;
     kv1::g_trucos.clear();
     kv1::g_fondo_abajo.clear();

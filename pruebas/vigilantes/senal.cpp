@@ -99,6 +99,28 @@ TEST_F(Senal, LaPausaCuentaSoloLosFotogramasSinSenalConocida) {
     EXPECT_EQ(fotogramas_hasta_abrir(20), 10);
 }
 
+// The search covers every word of main memory, its first and last included.
+TEST_F(Senal, LaBusquedaCubreCadaPalabraDeLaMemoriaPrincipal) {
+    const struct {
+        std::uint32_t direccion;
+        std::optional<std::uint16_t> antes;  // the halfword before, when set
+        bool abre;
+    } casos[] = {
+        {0x02000000, std::nullopt, true},
+        {0x023FFFFC, std::nullopt, true},
+        {0x023FFFFC, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.direccion << " " << c.antes.value_or(0));
+        SetUp();
+        poner32(c.direccion, kSenal);
+        if (c.antes) poner16(c.direccion - 2, *c.antes);
+        EXPECT_EQ(fotogramas_hasta_abrir(kv1::kPausaBusqueda), c.abre ? kv1::kPausaBusqueda : 0);
+        EXPECT_EQ(leer32(c.direccion), c.abre ? 0u : kSenal);
+        ent::cerrar();
+    }
+}
+
 TEST_F(Senal, MediaPalabraPreviaDe1O2DescartaLaCopiaDelGuion) {
     for (const std::uint16_t previa : {1, 2}) {
         SCOPED_TRACE(previa);
@@ -203,6 +225,7 @@ TEST_F(Senal, VariableDePruebaEligeElGancho) {
         SCOPED_TRACE(c.valor.value_or("(unset)"));
         reiniciar_todo();
         VariableTemporal variable("KV1_PRUEBA_GANCHO", c.valor);
+        kv1::leer_interruptores();  // a composition would read it
         poner_codigo_del_juego();
         kv1_mods_fotograma_v1(&host);
         EXPECT_EQ(leer32(kv1::kGanchoPrueba1), c.gancho1 ? kv1::kSaltoPrueba1 : kv1::kOriginalPrueba1);
