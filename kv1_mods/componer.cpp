@@ -97,6 +97,7 @@ private:
     bool escribir_por_id(std::uint32_t id, kv::Vista nuevos);
     std::uint64_t cabida(std::uint32_t id) const;
 
+    void crecer_de_una_vez(const kv::plan::Plan& plan);
     void aplicar_mod(const kv::plan::PlanMod& m);
     void archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
     void pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
@@ -107,6 +108,7 @@ private:
     kv::nds::Tablas t_;
     std::map<std::string, std::uint32_t> rutas_;
     std::uint64_t cursor_ = 0;
+    bool negado_ = false;  // the runner refused to grow the image: it is not asked again
     std::map<std::string, kv::Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
@@ -141,6 +143,7 @@ void Composicion::ejecutar() {
     calcular_cursor();
 
     const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
+    crecer_de_una_vez(plan);
     for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
     combinar_paquetes();
@@ -205,7 +208,12 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     const std::uint64_t fin = cursor_ + s;
     if (fin > kMaxFat) return false;
     if (fin > imagen().size()) {
-        if (!H->redimensionar || !H->redimensionar(H->usuario, fin)) return false;
+        // Only when a file changed size since the folders were read: the
+        // whole composition was asked for before anything was written.
+        if (negado_ || !H->redimensionar || !H->redimensionar(H->usuario, fin)) {
+            negado_ = true;
+            return false;
+        }
         if (imagen().size() < fin) return false;
     }
     const auto img = imagen();
@@ -213,6 +221,72 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     kv::nds::poner_par(img, t_, id, {static_cast<std::uint32_t>(cursor_), static_cast<std::uint32_t>(fin)});
     cursor_ = redondear(fin);
     return true;
+}
+
+// The runner is asked to grow the image once, before anything is written,
+// to where the plan's files will end: the same walk as the writes below, on
+// the sizes the plan read, over a copy of the allocation table's pairs. A
+// runner that copies its image on every growth would otherwise copy it once
+// per file that moves.
+void Composicion::crecer_de_una_vez(const kv::plan::Plan& plan) {
+    std::map<std::uint32_t, Par> pares;  // the pairs the walk has changed
+    std::map<std::uint32_t, const kv::plan::Cambio*> reemplazos;
+    std::uint64_t cursor = cursor_, fin = 0;
+    auto par_de = [&](std::uint32_t id) -> std::optional<Par> {
+        if (const auto it = pares.find(id); it != pares.end()) return it->second;
+        return par(id);
+    };
+    auto colocar = [&](std::uint32_t id, std::uint64_t s) {
+        const auto p = par_de(id);
+        if (!p) return false;
+        if (s <= p->fin - p->inicio) {
+            pares[id] = {p->inicio, static_cast<std::uint32_t>(p->inicio + s)};
+            return true;
+        }
+        if (cursor + s > kMaxFat) return false;
+        pares[id] = {static_cast<std::uint32_t>(cursor), static_cast<std::uint32_t>(cursor + s)};
+        fin = std::max(fin, cursor + s);
+        cursor = redondear(cursor + s);
+        return true;
+    };
+    std::map<std::string, kv::Piezas> piezas;
+    for (const kv::plan::PlanMod& m : plan.mods) {
+        if (!m.existe) continue;
+        for (const kv::plan::Cambio& cambio : m.cambios) {
+            if (cambio.tipo == kv::plan::Cambio::Tipo::Pieza) {
+                // Only the sizes count here.
+                piezas[cambio.ruta][cambio.pieza].assign(static_cast<std::size_t>(cambio.tamano), 0);
+                continue;
+            }
+            const auto id = id_de(cambio.ruta);
+            if (!id) continue;
+            const auto p = par_de(*id);
+            const std::uint64_t propio = p ? p->fin - p->inicio : 0;
+            if (cambio.tamano > std::max(propio, kMaxFat - std::min(cursor, kMaxFat))) continue;
+            if (colocar(*id, cambio.tamano)) reemplazos[*id] = &cambio;
+        }
+    }
+    // The packages as they will stand when their pieces are merged: a mod's
+    // whole file where one replaced them, else the image's own.
+    auto contenido = [&](std::optional<std::uint32_t> id) -> std::optional<kv::Bytes> {
+        if (!id) return std::nullopt;
+        if (const auto it = reemplazos.find(*id); it != reemplazos.end()) {
+            return kv::leer_archivo(it->second->archivo, kv::kLimiteImagen);  // its failure is logged later
+        }
+        return leer_id(id);
+    };
+    for (const auto& [paquete, nuevas] : piezas) {
+        const auto id_cabecera = id_de(paquete + ".pkh"), id_cuerpo = id_de(paquete + ".pkb");
+        const auto cabecera = contenido(id_cabecera);
+        const auto cuerpo = contenido(id_cuerpo);
+        kv::Bytes cabecera_nueva, cuerpo_nuevo;
+        if (!cabecera || !cuerpo ||
+            !kv::combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo))
+            continue;
+        if (colocar(*id_cuerpo, cuerpo_nuevo.size())) colocar(*id_cabecera, cabecera_nueva.size());
+    }
+    if (fin <= imagen().size()) return;
+    if (!H->redimensionar || !H->redimensionar(H->usuario, fin) || imagen().size() < fin) negado_ = true;
 }
 
 void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {

@@ -61,6 +61,7 @@ std::vector<ArCode> leer_trucos(kv::Vista texto) {
         if (!actual.palabras.empty()) {
             actual.titulo = std::move(titulo);
             titulo.clear();
+            actual.programa = ArPrograma::decodificar(actual.palabras);
             codigos.push_back(std::move(actual));
         }
         actual = {};
@@ -89,29 +90,56 @@ ArMem ar_mem(const HostMem& mem) {
     return {mem.leer32, mem.leer16, mem.leer8, mem.escribir32, mem.escribir16, mem.escribir8};
 }
 
+namespace {
+
+// How many codes the last frame left waiting. Codes are only ever set to
+// wait here.
+std::size_t g_esperando = 0;
+
+}  // namespace
+
 void ejecutar_trucos(const HostMem& mem) {
     const ArMem accesos = ar_mem(mem);
     std::uint64_t restante = presupuesto_total_por_fotograma;
-    // Codes that waited last frame go first, then the rest, each in load order.
-    std::vector<bool> hecho(g_trucos.size());
-    for (const bool los_que_esperan : {true, false}) {
+    auto correr = [&](std::size_t i) {
+        ArCode& codigo = g_trucos[i];
+        // Only with a whole budget at hand, so that no code is cut short by the others.
+        codigo.espera = restante < presupuesto_por_fotograma;
+        if (codigo.espera) {
+            ++g_esperando;
+            return;
+        }
+        std::uint64_t gastado = 0;
+        if (!ar_ejecutar(codigo, accesos, presupuesto_por_fotograma, &gastado)) {
+            // One that spends it all once would spend it every frame: off for good.
+            codigo.apagado = true;
+            logf("[mods] truco %zu ('%s' de '%s'): mas de %llu operaciones en un fotograma; desactivado", i + 1,
+                 codigo.titulo.c_str(), codigo.mod.c_str(),
+                 static_cast<unsigned long long>(presupuesto_por_fotograma));
+        }
+        restante -= std::min(gastado, restante);
+    };
+    // Codes that waited last frame go first, then the rest, each in load
+    // order. Those that waited are marked as run on the codes themselves, so
+    // the frame allocates nothing; when no code was left waiting (every
+    // frame but those after a runaway) it is one walk.
+    const bool alguno_espera = g_esperando != 0;
+    g_esperando = 0;
+    if (alguno_espera) {
         for (std::size_t i = 0; i < g_trucos.size(); ++i) {
             ArCode& codigo = g_trucos[i];
-            if (hecho[i] || codigo.apagado || codigo.espera != los_que_esperan) continue;
-            hecho[i] = true;
-            // Only with a whole budget at hand, so that no code is cut short by the others.
-            codigo.espera = restante < presupuesto_por_fotograma;
-            if (codigo.espera) continue;
-            std::uint64_t gastado = 0;
-            if (!ar_ejecutar(codigo, accesos, presupuesto_por_fotograma, &gastado)) {
-                // One that spends it all once would spend it every frame: off for good.
-                codigo.apagado = true;
-                logf("[mods] truco %zu ('%s' de '%s'): mas de %llu operaciones en un fotograma; desactivado", i + 1,
-                     codigo.titulo.c_str(), codigo.mod.c_str(),
-                     static_cast<unsigned long long>(presupuesto_por_fotograma));
-            }
-            restante -= std::min(gastado, restante);
+            if (codigo.apagado || !codigo.espera) continue;
+            codigo.corrido = true;
+            correr(i);
         }
+    }
+    for (std::size_t i = 0; i < g_trucos.size(); ++i) {
+        ArCode& codigo = g_trucos[i];
+        if (codigo.corrido) {
+            codigo.corrido = false;
+            continue;
+        }
+        if (!codigo.apagado) correr(i);
     }
 }
 

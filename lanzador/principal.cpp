@@ -210,7 +210,11 @@ int principal() {
             if (v.textura) SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
             SDL_RenderPresent(v.render);
         }
-        if (sigue) esperar_resto(v.ventana, inicio);
+        // While something moves by itself (a notice fading) the loop goes on
+        // at the display's pace; otherwise nothing can change the frame
+        // until an event comes, and the launcher sleeps until it does.
+        if (sigue && pendiente) esperar_resto(v.ventana, inicio);
+        else if (sigue) SDL_WaitEvent(nullptr);
     }
 
     cerrar(v);

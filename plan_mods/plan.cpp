@@ -63,7 +63,8 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
 }
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
-void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const std::string& idioma) {
+void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::uint64_t tamano,
+                const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
     if (rel == "parches.txt") {
@@ -75,7 +76,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const
         return;
     }
     if (rel.starts_with("pk/")) {
-        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo};
+        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo, tamano};
         switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
         case Clase::Ignorada: ++m.ignorados; break;
@@ -89,7 +90,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const
         if (barra == std::string_view::npos || rel.substr(0, barra) != idioma) return;
         rel.remove_prefix(barra + 1);
     }
-    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo});
+    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
 }
 
 PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma,
@@ -105,7 +106,16 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
 
     // Folder by folder, so that one that cannot be read costs only its own
     // files: the rest of the mod is still planned, and the folder is named.
-    std::vector<std::pair<std::string, fs::path>> archivos, pendientes{{"", m.carpeta}};
+    // The listing gives each file's size too: the composition asks the
+    // runner for room once, for all of them.
+    struct Archivo {
+        std::string rel;
+        fs::path ruta;
+        std::uint64_t tamano;
+        bool operator<(const Archivo& o) const { return rel < o.rel; }
+    };
+    std::vector<Archivo> archivos;
+    std::vector<std::pair<std::string, fs::path>> pendientes{{"", m.carpeta}};
     while (!pendientes.empty()) {
         auto [rel_carpeta, carpeta] = std::move(pendientes.back());
         pendientes.pop_back();
@@ -120,7 +130,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
             rel += plataforma::texto_utf8(e.nombre);
             fs::path ruta = carpeta / e.nombre;
             switch (e.estado.tipo) {
-            case plataforma::Tipo::archivo: archivos.emplace_back(std::move(rel), std::move(ruta)); break;
+            case plataforma::Tipo::archivo: archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano}); break;
             case plataforma::Tipo::carpeta:
                 // A link to a folder is not walked: it could lead back up.
                 if (e.enlace) break;
@@ -135,7 +145,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
     std::sort(archivos.begin(), archivos.end());
     std::sort(m.ilegibles.begin(), m.ilegibles.end());
     std::sort(m.no_normales.begin(), m.no_normales.end());
-    for (const auto& [rel, archivo] : archivos) clasificar(m, rel, archivo, idioma);
+    for (const Archivo& a : archivos) clasificar(m, a.rel, a.ruta, a.tamano, idioma);
     return m;
 }
 

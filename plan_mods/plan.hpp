@@ -57,6 +57,7 @@ struct Cambio {
     std::uint32_t pieza = 0;     // the piece's number
     std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
     std::filesystem::path archivo;  // the file in the mod folder
+    std::uint64_t tamano = 0;       // its size when the folder was read
 };
 
 // One entry of the active list, in the order the composition applies it.

@@ -351,6 +351,38 @@ TEST_F(Composicion, SiLaImagenNoCreceNadaCambia) {
     EXPECT_EQ(prestada.bytes(), juego.bytes);
 }
 
+// Two mods that move files and a package that outgrows its place: the
+// runner is asked once, for exactly where the last moved file ends; a
+// runner that refuses is asked once too, and what fits in place still goes in.
+TEST_F(Composicion, UnaSolaPeticionDeCrecimiento) {
+    mod("a", "data_qx/logic/en/item.dat", std::string(100, 'x'));
+    mod("a", "data_qx/logic/en/unitno.dat", "corto");
+    mod("b", "data_qx/logic/status_up.dat", std::string(700, 'c'));
+    mod("b", "data_qx/logic/en/item.dat", std::string(90, 'y'));  // fits where a's went
+    mod("b", "pk/eve/4.bin", std::string(30, 'p'));
+    activos("a\nb\n");
+
+    componer();
+    EXPECT_EQ(prestada.peticiones, 1);
+    std::uint32_t fin = 0;
+    for (const auto& e : kv::nds::listar(prestada.bytes())) fin = std::max(fin, e.fin);
+    EXPECT_EQ(prestada.tamano(), fin) << "grown to the end of the last file, no further";
+    EXPECT_EQ(archivo(kItem), std::string(90, 'y'));
+    EXPECT_EQ(archivo(kUnitno), "corto");
+    EXPECT_EQ(archivo("/data_qx/logic/status_up.dat"), std::string(700, 'c'));
+    EXPECT_EQ(pieza("/data_qx/script/eve", 4), std::string(30, 'p'));
+
+    prestada.puede_crecer = false;
+    prestada.peticiones = 0;
+    const auto lineas = componer();
+    EXPECT_EQ(prestada.peticiones, 1);
+    EXPECT_EQ(prestada.tamano(), juego.bytes.size());
+    EXPECT_EQ(archivo(kUnitno), "corto");
+    EXPECT_EQ(archivo(kItem), std::string(64, 'i'));
+    EXPECT_THAT(lineas, ::testing::Contains("[mods] 'a': no hay memoria para data_qx/logic/en/item.dat"));
+    EXPECT_THAT(lineas, ::testing::Contains("[mods] sin memoria para /data_qx/script/eve"));
+}
+
 TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
     mod("a", "idioma/es/data_qx/logic/en/item.dat", "en castellano");
     mod("a", "idioma/en/data_qx/logic/en/unitno.dat", "in English");
