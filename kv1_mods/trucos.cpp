@@ -22,7 +22,7 @@
 
 namespace kv1 {
 
-std::vector<ArCode> leer_trucos(kv::Vista texto) {
+std::vector<ArCode> leer_trucos(kv::Vista texto, std::vector<unsigned>* ilegibles) {
     std::vector<ArCode> codigos;
     ArCode actual;
     std::string titulo;
@@ -34,7 +34,9 @@ std::vector<ArCode> leer_trucos(kv::Vista texto) {
         }
         actual = {};
     };
+    unsigned numero_linea = 0;
     por_lineas(texto, [&](std::string_view linea) {
+        ++numero_linea;
         using Tipo = kv::plan::LineaTruco::Tipo;
         const kv::plan::LineaTruco l = kv::plan::leer_linea_truco(linea);
         switch (l.tipo) {
@@ -47,8 +49,10 @@ std::vector<ArCode> leer_trucos(kv::Vista texto) {
             actual.palabras.push_back(l.a);
             actual.palabras.push_back(l.b);
             return;
-        case Tipo::Comentario:
-        case Tipo::Otra: return;
+        case Tipo::Comentario: return;
+        case Tipo::Otra:
+            if (ilegibles) ilegibles->push_back(numero_linea);
+            return;
         }
     });
     cerrar();

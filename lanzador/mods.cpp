@@ -49,9 +49,14 @@ void Lanzador::cargar_mods() {
         m.nombre = cortar(std::move(m.nombre), kLargoNombreMod);
         m.descripcion = cortar(std::move(m.descripcion), kLargoDescripcion);
         m.activo = std::find(activos.begin(), activos.end(), m.carpeta) != activos.end();
+        // Once per reading of the list, never while drawing: the check walks
+        // the folder and opens its files.
+        const kv::plan::Plan solo = kv::plan::planificar(dir_mods, {m.carpeta}, idioma);
+        m.problemas = kv::plan::comprobar(solo.mods[0], juego_rom.archivos.empty() ? nullptr : &juego_rom);
         mods.push_back(std::move(m));
     }
 
+    mods_con_errores = std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.con_errores(); });
     auto rango = [&](const Mod& m) {
         return static_cast<std::size_t>(std::find(activos.begin(), activos.end(), m.carpeta) - activos.begin());
     };

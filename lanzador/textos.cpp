@@ -73,6 +73,8 @@ Textos ingles() {
         .fondo_ficha = "card background",
         .fondo_entrenamiento = "training background",
         .y_mas = "... and {} more",
+        .problemas = "Problems:",
+        .leyenda_problemas = "!: has problems",
         .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
     };
 }
@@ -140,6 +142,8 @@ Textos espanol() {
         .fondo_ficha = "fondo de la ficha",
         .fondo_entrenamiento = "fondo del entrenamiento",
         .y_mas = "... y {} más",
+        .problemas = "Problemas:",
+        .leyenda_problemas = "!: tiene problemas",
         .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
     };
 }

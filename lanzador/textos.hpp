@@ -72,6 +72,10 @@ struct Textos {
     std::string fondo_ficha;
     std::string fondo_entrenamiento;
     std::string y_mas;  // "{}" stands for the number of entries left out
+    // A mod's problems: the detail page's section above the conflicts, and
+    // the mods page's footer key to the "!" mark.
+    std::string problemas;
+    std::string leyenda_problemas;
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

@@ -349,7 +349,7 @@ private:
     void parches() {
         const std::string archivo = "parches.txt";
         if (m_.parches_grande)
-            error("parches_grande", archivo, 0, "Pasa de 4 MiB; no se lee nada de él.",
+            error("demasiado_grande", archivo, 0, "Pasa de 4 MiB; no se lee nada de él.",
                   "Over 4 MiB; none of it is read.");
         std::size_t k = 0;
         for (const unsigned linea : m_.parches_ilegibles) {
@@ -390,9 +390,12 @@ private:
     void trucos() {
         const std::string archivo = "trucos.txt";
         Bytes texto;
-        switch (leer_archivo_en(m_.carpeta / archivo, kLimiteImagen, texto)) {
+        switch (leer_archivo_en(m_.carpeta / archivo, kLimiteTexto, texto)) {
         case Lectura::leido: break;
         case Lectura::ausente: return;
+        case Lectura::demasiado_grande:
+            error("demasiado_grande", archivo, 0, "Pasa de 4 MiB; no se lee nada de él.", "Over 4 MiB; none of it is read.");
+            return;
         default: error("ilegible", archivo, 0, "No se puede leer; se omite.", "Cannot be read; skipped."); return;
         }
         using Tipo = LineaTruco::Tipo;

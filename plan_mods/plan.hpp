@@ -35,8 +35,8 @@ struct ParcheBytes {
     // Where it comes from, and what of it was read otherwise than written
     // (the patch still acts, so the check only warns about these).
     unsigned linea = 0;         // in parches.txt, from 1
-    std::string ficha_rara;     // the first number token that is not wholly a hex number
-    std::string byte_cortado;   // the first byte token above FF, cut to its low 8 bits
+    std::string ficha_rara = {};    // the first number token that is not wholly a hex number
+    std::string byte_cortado = {};  // the first byte token above FF, cut to its low 8 bits
 };
 
 // Every patch of one parches.txt, in line order. Lines are cut at line
@@ -73,8 +73,8 @@ struct Omitido {
     };
     Motivo motivo = Motivo::OtroIdioma;
     std::string relativa;  // the file's path in the mod folder
-    std::string idioma;    // OtroIdioma: the folder's language
-    Cambio cambio;         // OtroIdioma: the change it makes when its language is the text language
+    std::string idioma = {};  // OtroIdioma: the folder's language
+    Cambio cambio = {};       // OtroIdioma: the change it makes when its language is the text language
 };
 
 // One entry of the active list, in the order the composition applies it.
