@@ -35,16 +35,21 @@ igual_a() {
 for idioma in en es; do
   printf 'textos=%s\nvoces=en\n' "$idioma" > "$INST/datos/idiomas.cfg"
   iniciar_lanzador
-  ventana=$(esperar_ventana)
-  # The pointer off the window: it would select the row under it.
-  xdotool mousemove 1279 799
-  for _ in $(seq 1 20); do
+  # The first window found may be gone again (the renderer may make the
+  # window anew): the one that takes the focus is the launcher's.
+  for _ in $(seq 1 50); do
+    ventana=$(esperar_ventana)
     xdotool windowfocus --sync "$ventana" 2>/dev/null && break
     sleep 0.1
   done
-  # Main page: Mods is row 2. A key sent before the window takes it is lost:
-  # the mods page's frame is what says the keys arrived.
-  xdotool key --delay 80 Down Down Return
+  # Mods, row 2 of the main page (frame y 130 to 147; frame point (x, y) is
+  # window point (3x + 1, 3y + 1)); then the pointer off the window, where
+  # it selects no row, and the keys down to the broken mod.
+  xdotool mousemove --window "$ventana" 601 415
+  sleep 0.2
+  xdotool click 1
+  xdotool mousemove 1279 799
+  igual_a "mods0_$idioma" --pagina 1 --fila 0 --idioma "$idioma"
   for _ in $(seq 1 $fila); do xdotool key --delay 60 Down; done
   igual_a "mods_$idioma" --pagina 1 --fila $fila --idioma "$idioma"
   xdotool key i
@@ -55,5 +60,10 @@ for idioma in en es; do
   kill -TERM "$lanzador_pid"
   esperar_fin
   [ "$ESTADO" = 0 ] || falla "exit status $ESTADO: $(cat "$trabajo/lanzador.log")"
+  # The server may keep the ended launcher's window a moment: not the next one's.
+  for _ in $(seq 1 50); do
+    [ -z "$(ventana_visible)" ] && break
+    sleep 0.1
+  done
 done
 echo ok
