@@ -1,7 +1,6 @@
 #include "comprobar.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -10,6 +9,8 @@
 #include "letras_juego.hpp"
 #include "linea_truco.hpp"
 #include "lineas_texto.hpp"
+#include "nds.hpp"
+#include "paquetes.hpp"
 #include "plataforma.hpp"
 
 namespace kv::plan {
@@ -20,75 +21,27 @@ namespace {
 
 using Gravedad = Hallazgo::Gravedad;
 
-// The image's name table, walked by the composition's bounds: each
-// directory once, 32 levels at most, 65536 files at most, nothing read
-// outside the tables.
-class Listado {
-public:
-    Listado(Vista t, std::uint64_t tamano) : t_(t), tamano_(tamano) {
-        fnt_ = u32(t, 0x40);
-        fnt_fin_ = std::min<std::uint64_t>(fnt_ + std::uint64_t{u32(t, 0x44)}, t.size());
-        fat_ = u32(t, 0x48);
-        fat_entradas_ = u32(t, 0x4C) / 8;
-        recorrer(0xF000, "/", 0);
-    }
+// Every file of the image with its size, by the cartridge reader the
+// composition uses: a path whose FAT entry lies outside the image, or ends
+// before it starts, counts as missing (the later entry of a name counts).
+std::map<std::string, std::uint32_t> listar(Vista t, std::uint64_t tamano) {
     std::map<std::string, std::uint32_t> archivos;
+    const nds::Tablas tablas = nds::tablas(t);
+    nds::recorrer(t, tablas, [&](std::string_view ruta, std::uint32_t id) {
+        const auto p = nds::par(t, tablas, id);
+        if (p && p->inicio <= p->fin && p->fin <= tamano) archivos[std::string(ruta)] = p->fin - p->inicio;
+        else archivos.erase(std::string(ruta));
+    });
+    return archivos;
+}
 
-private:
-    void recorrer(std::uint16_t dir, const std::string& prefijo, int profundidad) {
-        const unsigned indice = dir & 0xFFFu;
-        if (profundidad > 32 || visto_[indice]) return;
-        visto_[indice] = true;
-        const std::uint64_t entrada = fnt_ + 8ull * indice;
-        if (entrada + 8 > fnt_fin_) return;
-        std::uint64_t pos = fnt_ + u32(t_, entrada);
-        std::uint32_t id = u16(t_, entrada + 4);
-        while (pos < fnt_fin_) {
-            const std::uint8_t l = u8(t_, pos++);
-            if (l == 0) return;
-            const std::size_t largo = l & 0x7Fu;
-            if (pos + largo > fnt_fin_) return;
-            const std::string nombre(reinterpret_cast<const char*>(t_.data() + pos), largo);
-            pos += largo;
-            if (l & 0x80) {
-                if (pos + 2 > fnt_fin_) return;
-                const std::uint16_t sub = u16(t_, pos);
-                pos += 2;
-                recorrer(sub, prefijo + nombre + "/", profundidad + 1);
-            } else {
-                if (++vistos_ > 0x10000) return;
-                const std::uint64_t fila = fat_ + 8ull * id;
-                const std::uint32_t inicio = u32(t_, fila), fin = u32(t_, fila + 4);
-                if (id < fat_entradas_ && cabe(t_.size(), fila, 8) && inicio <= fin && fin <= tamano_)
-                    archivos[prefijo + nombre] = fin - inicio;
-                else
-                    archivos.erase(prefijo + nombre);
-                ++id;
-            }
-        }
-    }
-
-    Vista t_;
-    std::uint64_t tamano_;
-    std::uint64_t fnt_ = 0, fnt_fin_ = 0, fat_ = 0, fat_entradas_ = 0;
-    std::array<bool, 0x1000> visto_{};
-    std::size_t vistos_ = 0;
-};
-
-// The piece numbers of a package, or nothing where the merge refuses its
-// header: magic "PackNum", a table of u16@22 entries of 12 bytes from 48,
-// every piece inside the body.
+// The piece numbers of a package, or nothing where the composition's merge
+// refuses it (the header read as the merge reads it).
 std::optional<std::set<std::uint32_t>> piezas_de(const std::optional<Bytes>& cabecera, const std::optional<Bytes>& cuerpo) {
-    if (!cabecera || !cuerpo || cabecera->size() < 48) return std::nullopt;
-    if (std::string_view(reinterpret_cast<const char*>(cabecera->data()), 7) != "PackNum") return std::nullopt;
-    const std::size_t cuenta = u16(*cabecera, 22);
-    if (!cabe(cabecera->size(), 48, 12 * cuenta)) return std::nullopt;
+    Bytes h, b;
+    if (!cabecera || !cuerpo || !combinar_paquete(*cabecera, *cuerpo, {}, h, b)) return std::nullopt;
     std::set<std::uint32_t> numeros;
-    for (std::size_t i = 0; i < cuenta; ++i) {
-        const std::size_t e = 48 + 12 * i;
-        if (!cabe(cuerpo->size(), u32(*cabecera, e + 4), u32(*cabecera, e + 8))) return std::nullopt;
-        numeros.insert(u32(*cabecera, e));
-    }
+    for (std::size_t i = 0, cuenta = u16(*cabecera, 22); i < cuenta; ++i) numeros.insert(u32(*cabecera, 48 + 12 * i));
     return numeros;
 }
 
@@ -508,7 +461,7 @@ bool idioma_del_juego(std::string_view idioma) {
 
 Juego conocer_juego(Vista tablas, std::uint64_t tamano, const LectorRom& leer) {
     Juego j;
-    j.archivos = std::move(Listado(tablas, tamano).archivos);
+    j.archivos = listar(tablas, tamano);
     for (const auto& [ruta, _] : j.archivos) {
         auto [carpeta, nombre] = partir(ruta);
         j.por_nombre[nombre].push_back(ruta);
