@@ -112,6 +112,7 @@ private:
     std::map<std::string, kv::Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
+    std::vector<const std::string*> parches_de_;  // the mod of each patch, for the log
 };
 
 void Composicion::ejecutar() {
@@ -312,17 +313,34 @@ void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
     // A FIFO or a device would hold the composition forever.
     for (const std::string& rel : m.no_normales)
         logf("[mods] '%s': %s no es un archivo normal; se omite", nombre, rel.c_str());
+    // What the plan passes over by its place in the folder: said by name, so
+    // the player knows which mod to mend (another language's files are meant).
+    for (const kv::plan::Omitido& o : m.omitidos) {
+        using Motivo = kv::plan::Omitido::Motivo;
+        const char* porque = o.motivo == Motivo::SinIdioma   ? "le falta la carpeta del idioma"
+                             : o.motivo == Motivo::SinNumero ? "su nombre no empieza por un numero de pieza"
+                             : o.motivo == Motivo::PkDesconocido ? "no esta en pk/eve, pk/act ni pk/evet"
+                                                                  : nullptr;
+        if (porque) logf("[mods] '%s': %s: %s; se omite", nombre, o.relativa.c_str(), porque);
+    }
+    if (m.parches_grande) logf("[mods] '%s': parches.txt es demasiado grande; se omite", nombre);
+    for (const unsigned linea : m.parches_ilegibles)
+        logf("[mods] '%s': parches.txt linea %u: no es RUTA POSICION BYTE...; se omite", nombre, linea);
     Contadores c{0, m.ignorados};
     for (const kv::plan::Cambio& cambio : m.cambios) {
         if (cambio.tipo == kv::plan::Cambio::Tipo::Archivo) archivo_entero(m.nombre, cambio, c);
         else pieza(m.nombre, cambio, c);
     }
     parches_.insert(parches_.end(), m.parches.begin(), m.parches.end());
+    parches_de_.resize(parches_.size(), &m.nombre);
 
     std::string trucos;
     kv::Bytes texto;
     if (leer(m.carpeta / "trucos.txt", texto)) {
-        std::vector<ArCode> codigos = leer_trucos(texto);
+        std::vector<unsigned> ilegibles;
+        std::vector<ArCode> codigos = leer_trucos(texto, &ilegibles);
+        for (const unsigned linea : ilegibles)
+            logf("[mods] '%s': trucos.txt linea %u: no es un codigo; se omite", nombre, linea);
         for (ArCode& codigo : codigos) codigo.mod = m.nombre;
         if (!codigos.empty()) trucos = ", " + std::to_string(codigos.size()) + " trucos";
         g_trucos.insert(g_trucos.end(), std::make_move_iterator(codigos.begin()),
@@ -336,10 +354,14 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
     const auto id = id_de(cambio.ruta);
     if (!id) {
         ++c.ignorados;
+        logf("[mods] '%s': %s no existe en la ROM; se ignora", m.c_str(), cambio.relativa.c_str());
         return;
     }
     kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, cabida(*id))) return;
+    if (!leer(cambio.archivo, bytes, cabida(*id))) {
+        logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
+        return;
+    }
     if (!escribir_por_id(*id, bytes)) {
         logf("[mods] '%s': no hay memoria para %s", m.c_str(), cambio.relativa.c_str());
         return;
@@ -349,7 +371,10 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
 
 void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
     kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) return;
+    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) {
+        logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
+        return;
+    }
     const std::string clave = cambio.ruta + "#" + std::to_string(cambio.pieza);
     const auto [dueno, nuevo] = duenos_.try_emplace(clave, m);
     if (!nuevo) {
@@ -364,11 +389,14 @@ void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Co
 void Composicion::aplicar_parches() {
     std::map<std::string, int> aplicados;
     int fallidos = 0;
-    for (const ParcheBytes& p : parches_) {
+    for (std::size_t i = 0; i < parches_.size(); ++i) {
+        const ParcheBytes& p = parches_[i];
         const auto id = id_de(p.ruta);
         const std::optional<Par> destino = id ? par(*id) : std::nullopt;
         if (!destino || std::uint64_t{destino->inicio} + p.offset + p.bytes.size() > destino->fin) {
             ++fallidos;
+            logf("[mods] '%s': parches.txt linea %u: %s %s; no se aplica", parches_de_[i]->c_str(), p.linea,
+                 p.ruta.c_str(), destino ? "es mas corto que la posicion mas los bytes" : "no existe en la ROM");
             continue;
         }
         const auto img = imagen();
@@ -388,6 +416,13 @@ void Composicion::combinar_paquetes() {
         kv::Bytes cabecera_nueva, cuerpo_nuevo;
         if (!cabecera || !cuerpo || !kv::combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo)) {
             logf("[mods] no pude combinar el paquete %s", paquete.c_str());
+            // Which mods' pieces stay out, so the player knows whom to ask.
+            for (const auto& [numero, _] : nuevas) {
+                const auto dueno = duenos_.find(paquete + "#" + std::to_string(numero));
+                if (dueno != duenos_.end())
+                    logf("[mods] '%s': la pieza %u de %s no entra; se omite", dueno->second.c_str(), numero,
+                         paquete.c_str());
+            }
             continue;
         }
         if (!escribir_por_id(*id_cuerpo, cuerpo_nuevo) || !escribir_por_id(*id_cabecera, cabecera_nueva)) {

@@ -13,47 +13,16 @@
 // The end of the file ends the last code. A code never holds zero words. A
 // title line names the next code that has words (for the log).
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "estado.hpp"
+#include "linea_truco.hpp"
 #include "lineas.hpp"
 #include "trucos.hpp"
 
 namespace kv1 {
 
-namespace {
-
-bool es_blanco_c(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-int valor_hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// One "%x" conversion from the front of `texto`, which it consumes. Digits
-// beyond 32 bits keep the low 32 bits; a "-" sign negates modulo 2^32.
-std::optional<std::uint32_t> numero_hex(std::string_view& texto) {
-    std::size_t i = 0;
-    while (i < texto.size() && es_blanco_c(texto[i])) ++i;
-    bool negativo = false;
-    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
-    if (i + 2 < texto.size() && texto[i] == '0' && (texto[i + 1] == 'x' || texto[i + 1] == 'X') &&
-        valor_hex(texto[i + 2]) >= 0)
-        i += 2;
-    if (i >= texto.size() || valor_hex(texto[i]) < 0) return std::nullopt;
-    std::uint32_t valor = 0;
-    for (; i < texto.size() && valor_hex(texto[i]) >= 0; ++i)
-        valor = (valor << 4) | static_cast<std::uint32_t>(valor_hex(texto[i]));
-    texto.remove_prefix(i);
-    return negativo ? 0u - valor : valor;
-}
-
-}  // namespace
-
-std::vector<ArCode> leer_trucos(kv::Vista texto) {
+std::vector<ArCode> leer_trucos(kv::Vista texto, std::vector<unsigned>* ilegibles) {
     std::vector<ArCode> codigos;
     ArCode actual;
     std::string titulo;
@@ -66,21 +35,26 @@ std::vector<ArCode> leer_trucos(kv::Vista texto) {
         }
         actual = {};
     };
+    unsigned numero_linea = 0;
     por_lineas(texto, [&](std::string_view linea) {
-        if (linea.empty()) return cerrar();
-        if (linea[0] == '[') {
+        ++numero_linea;
+        using Tipo = kv::plan::LineaTruco::Tipo;
+        const kv::plan::LineaTruco l = kv::plan::leer_linea_truco(linea);
+        switch (l.tipo) {
+        case Tipo::Fin: return cerrar();
+        case Tipo::Titulo:
             cerrar();
-            linea.remove_prefix(1);
-            if (!linea.empty() && linea.back() == ']') linea.remove_suffix(1);
-            titulo = linea;
+            titulo = l.titulo;
+            return;
+        case Tipo::Codigo:
+            actual.palabras.push_back(l.a);
+            actual.palabras.push_back(l.b);
+            return;
+        case Tipo::Comentario: return;
+        case Tipo::Otra:
+            if (ilegibles) ilegibles->push_back(numero_linea);
             return;
         }
-        if (linea[0] == '#') return;
-        const auto a = numero_hex(linea);
-        const auto b = a ? numero_hex(linea) : std::nullopt;
-        if (!b) return;
-        actual.palabras.push_back(*a);
-        actual.palabras.push_back(*b);
     });
     cerrar();
     return codigos;

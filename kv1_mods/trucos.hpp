@@ -73,8 +73,9 @@ struct ArMem {
 
 ArMem ar_mem(const HostMem& mem);
 
-// Every code of one trucos.txt, in file order.
-std::vector<ArCode> leer_trucos(kv::Vista texto);
+// Every code of one trucos.txt, in file order. `ilegibles`, when given,
+// receives the numbers (from 1) of the lines passed over as no code at all.
+std::vector<ArCode> leer_trucos(kv::Vista texto, std::vector<unsigned>* ilegibles = nullptr);
 
 // How much work one code may do in one frame: every line taken and every
 // memory access costs one. Real codes use a few hundred at most; a loop

@@ -50,6 +50,7 @@ void Lanzador::iniciar(const Rom& rom) {
     // The game's own font; without it the menu is drawn without text.
     if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr, kv::kMaxBytesNftr))
         fuente.cargar(std::move(nftr));
+    juego_rom = rom.juego();
 
     const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
     si_esta(idiomas, "textos", idioma, tal_cual);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analisis.hpp"
+#include "comprobar.hpp"
 #include "mods_cfg.hpp"
 #include "nftr.hpp"
 #include "rom.hpp"
@@ -78,6 +79,9 @@ struct Mod {
     std::vector<std::string> ilegibles{};
     bool gana() const;    // wins over another active mod somewhere
     bool pierde() const;  // loses to another active mod somewhere
+    // The check of its folder against the game, made when the list is read.
+    std::vector<kv::plan::Hallazgo> problemas{};
+    bool con_errores() const { return kv::plan::hay_errores(problemas); }
 };
 
 class Lanzador {
@@ -122,6 +126,9 @@ public:
     // What the active mods change, read from their folders; `choques` of
     // each mod point into it. Rebuilt by `analizar_mods`, never per frame.
     kv::plan::Analisis analisis;
+    // What the mod check knows of the game, read from the ROM image at start.
+    kv::plan::Juego juego_rom;
+    bool mods_con_errores = false;  // some mod of `mods` has errors; set with the list
 
     // Removes stale temporary files of interrupted saves, then loads font,
     // languages, settings files, controls and mods.
@@ -179,6 +186,10 @@ public:
     // each with its kind: 2 the section's title, 1 a group won, -1 a group
     // lost, 0 a blank line or an entry. No conflicts for a mod that is off.
     std::vector<std::pair<std::string, int>> lineas_conflictos(const Mod& m) const;
+    // The section above it: the mod's problems in the interface language,
+    // one a line before wrapping ("FILE:LINE: message"), kind -1 an error,
+    // 0 a warning or a blank line, 2 the title. Nothing for a sound mod.
+    std::vector<std::pair<std::string, int>> lineas_problemas(const Mod& m) const;
 
     // Draws the whole frame into `pixeles`.
     void dibujar();

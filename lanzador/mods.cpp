@@ -56,10 +56,15 @@ void Lanzador::cargar_mods() {
         m.nombre = cortar(std::move(m.nombre), kLargoNombreMod);
         m.descripcion = cortar(std::move(m.descripcion), kLargoDescripcion);
         m.activo = rango.contains(m.carpeta);
+        // Once per reading of the list, never while drawing; the plan is the
+        // one kept for the mod, read again only when its folder changed.
+        m.problemas = kv::plan::comprobar(planes_.de(dir_mods, m.carpeta, idioma),
+                                          juego_rom.archivos.empty() ? nullptr : &juego_rom);
         mods.push_back(std::move(m));
     }
     std::sort(carpetas_vistas_.begin(), carpetas_vistas_.end());
 
+    mods_con_errores = std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.con_errores(); });
     auto puesto = [&](const Mod& m) {
         const auto it = rango.find(m.carpeta);
         return it != rango.end() ? it->second : activos.size();

@@ -75,6 +75,8 @@ Textos ingles() {
         .y_mas = "... and {} more",
         .mods_recargados = "Mod list changed on disk: reloaded",
         .carpeta_ilegible = "Could not read the folder",
+        .problemas = "Problems:",
+        .leyenda_problemas = "!: has problems",
         .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
     };
 }
@@ -144,6 +146,8 @@ Textos espanol() {
         .y_mas = "... y {} más",
         .mods_recargados = "La lista de mods cambió en el disco: recargada",
         .carpeta_ilegible = "No se pudo leer la carpeta",
+        .problemas = "Problemas:",
+        .leyenda_problemas = "!: tiene problemas",
         .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
     };
 }

@@ -35,8 +35,10 @@ bool fondo(const fs::path& ruta, Vistos* vistos) {
 }
 
 // A file under "pk/" (`r` is the rest): its package and number, or why not.
-enum class Clase { Pieza, Saltada, Ignorada };
-Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete, std::uint32_t& n) {
+// `idioma_pieza` receives the language folder it stands in, if any.
+enum class Clase { Pieza, OtroIdioma, SinIdioma, SinNumero, Ignorada };
+Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete, std::uint32_t& n,
+            std::string& idioma_pieza) {
     std::string_view texto_numero;
     if (r.starts_with("eve/")) {
         paquete = "/data_qx/script/eve";
@@ -45,7 +47,7 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
         paquete = "/data_qx/script/act";
         texto_numero = r.substr(4);
         if (const std::size_t barra = texto_numero.find('/'); barra != std::string_view::npos) {
-            if (texto_numero.substr(0, barra) != idioma) return Clase::Saltada;
+            idioma_pieza = texto_numero.substr(0, barra);
             texto_numero.remove_prefix(barra + 1);
         }
     } else if (r.starts_with("evet/")) {
@@ -53,13 +55,15 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
         paquete = "/data_qx/script/en/evet";
         texto_numero = r.substr(5);
         const std::size_t barra = texto_numero.find('/');
-        if (barra == std::string_view::npos || texto_numero.substr(0, barra) != idioma) return Clase::Saltada;
+        if (barra == std::string_view::npos) return Clase::SinIdioma;
+        idioma_pieza = texto_numero.substr(0, barra);
         texto_numero.remove_prefix(barra + 1);
     } else {
         return Clase::Ignorada;
     }
     n = numero(texto_numero, 10);
-    return n == 0 ? Clase::Saltada : Clase::Pieza;
+    if (n == 0) return Clase::SinNumero;
+    return idioma_pieza.empty() || idioma_pieza == idioma ? Clase::Pieza : Clase::OtroIdioma;
 }
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
@@ -67,9 +71,13 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::
                 const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
+    using Motivo = Omitido::Motivo;
     if (rel == "parches.txt") {
-        if (const auto texto = leer_archivo(archivo, kLimiteTexto)) {
-            std::vector<ParcheBytes> nuevos = leer_parches(*texto);
+        std::vector<std::uint8_t> texto;
+        const Lectura l = leer_archivo_en(archivo, kLimiteTexto, texto);
+        m.parches_grande = l == Lectura::demasiado_grande;
+        if (l == Lectura::leido) {
+            std::vector<ParcheBytes> nuevos = leer_parches(texto, &m.parches_ilegibles);
             m.parches.insert(m.parches.end(), std::make_move_iterator(nuevos.begin()),
                              std::make_move_iterator(nuevos.end()));
         }
@@ -77,18 +85,36 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::
     }
     if (rel.starts_with("pk/")) {
         Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo, tamano};
-        switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza)) {
+        std::string idioma_pieza;
+        switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza, idioma_pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
-        case Clase::Ignorada: ++m.ignorados; break;
-        case Clase::Saltada: break;
+        case Clase::Ignorada:
+            ++m.ignorados;
+            m.omitidos.push_back({Motivo::PkDesconocido, std::string(rel), {}, {}});
+            break;
+        case Clase::OtroIdioma:
+            m.omitidos.push_back({Motivo::OtroIdioma, std::string(rel), std::move(idioma_pieza), std::move(c)});
+            break;
+        case Clase::SinIdioma: m.omitidos.push_back({Motivo::SinIdioma, std::string(rel), {}, {}}); break;
+        case Clase::SinNumero: m.omitidos.push_back({Motivo::SinNumero, std::string(rel), {}, {}}); break;
         }
         return;
     }
+    const std::string_view completa = rel;
     if (rel.starts_with("idioma/")) {
         rel.remove_prefix(7);
         const std::size_t barra = rel.find('/');
-        if (barra == std::string_view::npos || rel.substr(0, barra) != idioma) return;
+        if (barra == std::string_view::npos) {
+            m.omitidos.push_back({Motivo::SinIdioma, std::string(completa), {}, {}});
+            return;
+        }
+        const std::string_view suyo = rel.substr(0, barra);
         rel.remove_prefix(barra + 1);
+        if (suyo != idioma) {
+            m.omitidos.push_back({Motivo::OtroIdioma, std::string(completa), std::string(suyo),
+                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano}});
+            return;
+        }
     }
     m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
 }
@@ -178,9 +204,16 @@ std::uint32_t numero(std::string_view t, unsigned base) {
     return static_cast<std::uint32_t>(n);
 }
 
-std::vector<ParcheBytes> leer_parches(Vista texto) {
+std::vector<ParcheBytes> leer_parches(Vista texto, std::vector<unsigned>* ilegibles) {
     std::vector<ParcheBytes> parches;
+    unsigned numero_linea = 0;
+    // Whether a token is wholly one hexadecimal number as `numero` reads it.
+    const auto entero = [](std::string_view t) {
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t.remove_prefix(2);
+        return !t.empty() && t.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    };
     por_lineas_crudas(como_texto(texto), [&](std::string_view linea) {
+        ++numero_linea;
         linea = sin_finales(linea, " \t\r");
         if (linea.empty() || linea[0] == '#') return;
         std::vector<std::string_view> fichas;
@@ -190,10 +223,18 @@ std::vector<ParcheBytes> leer_parches(Vista texto) {
             fichas.push_back(linea.substr(i, fin - i));
             i = linea.find_first_not_of(blancos, fin);
         }
-        if (fichas.size() < 3) return;
-        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}};
-        for (std::size_t i = 2; i < fichas.size(); ++i)
-            p.bytes.push_back(static_cast<std::uint8_t>(numero(fichas[i], 16)));
+        if (fichas.size() < 3) {
+            if (ilegibles) ilegibles->push_back(numero_linea);
+            return;
+        }
+        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}, numero_linea, {}, {}};
+        for (std::size_t i = 1; i < fichas.size(); ++i) {
+            if (p.ficha_rara.empty() && !entero(fichas[i])) p.ficha_rara = fichas[i];
+            if (i == 1) continue;
+            const std::uint32_t valor = numero(fichas[i], 16);
+            if (p.byte_cortado.empty() && valor > 0xFF) p.byte_cortado = fichas[i];
+            p.bytes.push_back(static_cast<std::uint8_t>(valor));
+        }
         parches.push_back(std::move(p));
     });
     return parches;

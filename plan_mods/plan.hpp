@@ -35,13 +35,20 @@ struct ParcheBytes {
     std::string ruta;  // as written in the line
     std::uint32_t offset = 0;
     std::vector<std::uint8_t> bytes;
+    // Where it comes from, and what of it was read otherwise than written
+    // (the patch still acts, so the check only warns about these).
+    unsigned linea = 0;         // in parches.txt, from 1
+    std::string ficha_rara = {};    // the first number token that is not wholly a hex number
+    std::string byte_cortado = {};  // the first byte token above FF, cut to its low 8 bits
 };
 
 // Every patch of one parches.txt, in line order. Lines are cut at line
 // feeds, trailing blanks and carriage returns removed; empty lines and lines
 // starting with "#" are skipped; a line is ROM-PATH OFFSET BYTE..., numbers
 // in hexadecimal ("0x" allowed, a token that is not a number counts as 0).
-std::vector<ParcheBytes> leer_parches(Vista texto);
+// `ilegibles`, when given, receives the numbers of the lines that give no
+// patch (fewer than three tokens).
+std::vector<ParcheBytes> leer_parches(Vista texto, std::vector<unsigned>* ilegibles = nullptr);
 
 // An unsigned number at the start of `t` as the C library reads one (a "0x"
 // prefix allowed in base 16), kept at the largest u32 when it does not fit.
@@ -60,6 +67,20 @@ struct Cambio {
     std::uint64_t tamano = 0;       // its size when the folder was read
 };
 
+// A file of a mod the composition skips, and why.
+struct Omitido {
+    enum class Motivo {
+        OtroIdioma,   // in the folder of another text language; `cambio` is what it changes in its own
+        SinIdioma,    // directly in "idioma/" or "pk/evet/", with no language folder
+        SinNumero,    // a piece whose name starts with no number, or with 0
+        PkDesconocido // under "pk/" but in none of its package folders
+    };
+    Motivo motivo = Motivo::OtroIdioma;
+    std::string relativa;  // the file's path in the mod folder
+    std::string idioma = {};  // OtroIdioma: the folder's language
+    Cambio cambio = {};       // OtroIdioma: the change it makes when its language is the text language
+};
+
 // One entry of the active list, in the order the composition applies it.
 struct PlanMod {
     std::string nombre;
@@ -75,6 +96,12 @@ struct PlanMod {
     // between components; "" is the mod's folder itself). Their files are
     // missing from the plan; the walk goes on with the rest.
     std::vector<std::string> ilegibles;
+    // What the composition passes over, for the mod's check: the files it
+    // skips by their place in the folder (none of them is counted or read),
+    // and parches.txt's lines that give no patch.
+    std::vector<Omitido> omitidos;
+    std::vector<unsigned> parches_ilegibles;
+    bool parches_grande = false;                  // parches.txt exceeds the text limit: none of it read
 };
 
 struct Plan {

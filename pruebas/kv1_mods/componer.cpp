@@ -403,7 +403,8 @@ TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
         prueba::VariableTemporal v("KV1_TEXTOS", c.variable);
         fs::remove(t / "idiomas.cfg");
         if (c.idiomas_cfg) t.escribir("idiomas.cfg", *c.idiomas_cfg);
-        EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 1 archivos aplicados"));
+        EXPECT_THAT(componer(), ElementsAre("[mods] 'a': idioma/data_qx: le falta la carpeta del idioma; se omite",
+                                            "[mods] 'a': 1 archivos aplicados"));
         EXPECT_EQ(archivo(kItem), c.item ? c.item : std::string(64, 'i'));
         EXPECT_EQ(archivo(kUnitno), c.unitno ? c.unitno : std::string(40, 'u'));
     }
@@ -425,6 +426,10 @@ TEST_F(Composicion, PiezasDePaquetesConDuenosYAviso) {
     activos("a\nb\n");
     EXPECT_THAT(componer(),
                 ElementsAre("[mods] 'a': 1 archivos aplicados",
+                            "[mods] 'b': pk/act/0.bin: su nombre no empieza por un numero de pieza; se omite",
+                            "[mods] 'b': pk/act/x.bin: su nombre no empieza por un numero de pieza; se omite",
+                            "[mods] 'b': pk/evet/6.bin: le falta la carpeta del idioma; se omite",
+                            "[mods] 'b': pk/foo/3.bin: no esta en pk/eve, pk/act ni pk/evet; se omite",
                             "[mods] aviso: 'a' y 'b' cambian la misma pieza (/data_qx/script/eve#12); gana 'b'",
                             "[mods] 'b': 4 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
                             "[mods] paquete /data_qx/script/act: 1 piezas de mods combinadas",
@@ -450,7 +455,9 @@ TEST_F(Composicion, PaqueteQueFaltaORechazadoSeDejaIgual) {
     activos("a\n");
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 2 archivos aplicados",
                                         "[mods] no pude combinar el paquete /data_qx/script/act",
-                                        "[mods] no pude combinar el paquete /data_qx/script/eve"));
+                                        "[mods] 'a': la pieza 1 de /data_qx/script/act no entra; se omite",
+                                        "[mods] no pude combinar el paquete /data_qx/script/eve",
+                                        "[mods] 'a': la pieza 1 de /data_qx/script/eve no entra; se omite"));
     EXPECT_EQ(prestada.bytes(), juego.bytes);
 }
 
@@ -466,7 +473,12 @@ TEST_F(Composicion, ParchesTrasTodosLosMods) {
         "/data_qx/logic/en/unitno.dat 1\n");            // no byte: ignored, not failed
     mod("b", "data_qx/logic/en/item.dat", std::string(64, '.'));
     activos("a\nb\n");
-    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados", "[mods] 'b': 1 archivos aplicados",
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': parches.txt linea 7: no es RUTA POSICION BYTE...; se omite",
+                                        "[mods] 'a': 0 archivos aplicados", "[mods] 'b': 1 archivos aplicados",
+                                        "[mods] 'a': parches.txt linea 4: /data_qx/logic/en/item.dat es mas corto "
+                                        "que la posicion mas los bytes; no se aplica",
+                                        "[mods] 'a': parches.txt linea 6: /data_qx/no/existe.dat no existe en la "
+                                        "ROM; no se aplica",
                                         "[mods] /data_qx/logic/en/item.dat: 2 cambios de bytes aplicados",
                                         "[mods] /data_qx/logic/en/unitno.dat: 1 cambios de bytes aplicados",
                                         "[mods] aviso: 2 cambios de bytes no se pudieron aplicar (archivo o "
@@ -495,7 +507,8 @@ TEST_F(Composicion, TrucosSoloArribaYResumenDelMod) {
     mod("a", "sub/trucos.txt", trucos);
     mod("a", "mod.txt", "nombre=A\n");
     activos("a\n");
-    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': sub/trucos.txt no existe en la ROM; se ignora",
+                                        "[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
                                         "ignoraron), 2 trucos"));
     EXPECT_EQ(kv1_mods_trucos_v1(), 2u);
 }
@@ -588,7 +601,11 @@ TEST_F(Composicion, TablasQueSalenDeLaImagenCuentanComoAusentes) {
     kv::constructor::poner_fat(rota, rota.id(kItem), 0x10, 0xFFFFFFF0);
     kv::constructor::poner_fat(rota, rota.id(kUnitno), 0x300, 0x200);
     EXPECT_THAT(componer(rota.bytes),
-                ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                ElementsAre("[mods] 'a': data_qx/logic/en/item.dat no existe en la ROM; se ignora",
+                            "[mods] 'a': data_qx/logic/en/unitno.dat no existe en la ROM; se ignora",
+                            "[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                            "[mods] 'a': parches.txt linea 1: /data_qx/logic/en/item.dat no existe en la ROM; "
+                            "no se aplica",
                             "[mods] aviso: 1 cambios de bytes no se pudieron aplicar (archivo o posicion fuera)"));
     EXPECT_EQ(prestada.bytes(), rota.bytes);
 
