@@ -353,7 +353,12 @@ TEST(Mods, PlanesSeLeenDeNuevoSoloSiCambiaLaCarpeta) {
     c.dir.escribir("mods/mods.cfg", "a\nb\n");
     // Times an hour back: the folders are not being changed right now.
     const auto antes = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* d : {"mods/a", "mods/a/data_qx", "mods/b", "mods/b/data_qx"}) fs::last_write_time(c.dir / d, antes);
+    for (const char* d : {"mods/a", "mods/a/data_qx", "mods/b", "mods/b/data_qx"}) {
+        std::error_code ec;
+        fs::last_write_time(c.dir / d, antes, ec);
+        // MinGW's library opens a folder as a file to date it, which Windows refuses.
+        if (ec) GTEST_SKIP() << "this platform's std::filesystem cannot date a folder: " << ec.message();
+    }
     kv::plan::Planes planes;
     const auto leer = [&](const char* m) { return planes.de(c.dir / "mods", m, "en").cambios.size(); };
     EXPECT_EQ(leer("a"), 1u);
