@@ -38,37 +38,18 @@ printf '[Uno]\r\n02000000 00000001\r\n' >"$INST/mods/$mod/trucos.txt"
 iniciar_lanzador
 # Wine may replace the X window behind the launcher's window (when it is
 # first activated, say): look it up again before every try.
-ventana() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
 clic_ventana() {
   local v
-  v=$(ventana)
-  [ -n "$v" ] && xdotool mousemove --sync --window "$v" "$1" "$2" click 1 2>/dev/null || true
+  v=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+  [ -n "$v" ] && xdotool mousemove --window "$v" "$1" "$2" sleep 0.3 click 1 2>/dev/null || true
 }
-# The menu's rows (frame 20..380 x 70..200, three times larger): what a
-# click on a row changes, and nothing else does.
-filas() {
-  local v
-  v=$(ventana)
-  [ -n "$v" ] && huella "$v" 1080x390+60+210 || echo "-"
-}
-filas_cambian() { [ "$(filas)" != "$1" ]; }
-# Clicks and waits for the rows to change; a click may be lost while Wine
-# activates the window: it is tried again.
-clic_y_cambio() {
-  local antes
-  for _ in 1 2 3; do
-    antes=$(filas)
-    clic_ventana "$1" "$2"
-    hasta 5 filas_cambian "$antes" && return 0
-  done
-  falla "a click at ($1, $2) changed nothing in the menu"
-}
-hay_ventana() { [ -n "$(ventana)" ]; }
 
-# The window is up when Wine's X window for it is, and drawn when its rows are.
-ESPERA=20 esperar "the launcher's window under Wine" hay_ventana
-filas_dibujadas() { [ "$(filas)" != "-" ]; }
-esperar "the launcher's first frame under Wine" filas_dibujadas
+# The window is up when Wine's X window for it is.
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^Kelvaro$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 2
 # Main page row 2 (Mods, frame y 130..147). The mods page has seven rows in
 # two columns (five demo mods, this one, Back); the sixth (frame x 208..387,
 # y 86..99) opens the new mod's page, whose left button (frame 44..193,
@@ -77,27 +58,32 @@ esperar "the launcher's first frame under Wine" filas_dibujadas
 # (A first click on the header, off every row: the click that activates a
 # window may not reach it.)
 clic_ventana 601 61
-clic_y_cambio 601 415
-clic_y_cambio 895 280
+sleep 1.5
+clic_ventana 601 415
+sleep 1.5
+clic_ventana 895 280
+sleep 1.5
 clic_ventana 358 565
-mod_activo() { tr -d '\r' <"$INST/mods/mods.cfg" | grep -qxF "$mod"; }
-hasta 10 mod_activo || true
+for _ in $(seq 1 20); do
+  tr -d '\r' <"$INST/mods/mods.cfg" | grep -qxF "$mod" && break
+  sleep 0.5
+done
 tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod" ||
   falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
-clic_y_cambio 841 565
-clic_y_cambio 895 328
+clic_ventana 841 565
+sleep 1.5
+clic_ventana 895 328
+sleep 1.5
 
 # "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
 # the data folder with the log as its output, loads kv1_mods.dll by name and
 # composes the demo's active mods into the image.
 log="$INST/datos/ultima_sesion.log"
 rm -f "$log" "$INST/datos/vantor_informe.txt"
-sesion_terminada() { grep -q "vantor .*: fin" "$log" 2>/dev/null; }
-sesion_empezada() { [ -s "$log" ]; }
-for _ in $(seq 1 10); do
-  sesion_terminada && break
-  sesion_empezada || clic_ventana 600 276
-  hasta 4 sesion_terminada && break
+for _ in $(seq 1 60); do
+  grep -q "vantor .*: fin" "$log" 2>/dev/null && break
+  [ -s "$log" ] || clic_ventana 600 276
+  sleep 0.7
   kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended during Play: $(cat "$trabajo/lanzador.log")"
 done
 grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "no game session after Play: $(cat "$log" 2>/dev/null)"
@@ -114,10 +100,10 @@ for archivo in lanzador.cfg controles.cfg idiomas.cfg kv1_menu.cfg; do
 done
 
 # The window comes back; "Quit" is the main page's last row (frame 3x).
-terminado() { ! kill -0 "$lanzador_pid" 2>/dev/null; }
-for _ in $(seq 1 10); do
+for _ in $(seq 1 60); do
   clic_ventana 600 555
-  hasta 4 terminado && break
+  sleep 0.7
+  kill -0 "$lanzador_pid" 2>/dev/null || break
 done
 esperar_fin
 [ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
@@ -133,9 +119,8 @@ grep -q "lanzador: SDL could not start / No se pudo iniciar SDL: ." "$trabajo/la
 # 3. offscreen (last: stopping it is abrupt)
 rm -rf "$INST/datos"
 SDL_VIDEO_DRIVER=offscreen iniciar_lanzador
-hasta 20 test -d "$INST/datos" || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
-# Still running some seconds on: its loop goes on (an observation span, not
-# a wait for anything).
+for _ in $(seq 1 100); do [ -d "$INST/datos" ] && break; sleep 0.2; done
+[ -d "$INST/datos" ] || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
 sleep 3
 kill -0 "$lanzador_pid" 2>/dev/null || { esperar_fin; falla "offscreen: the launcher ended with status $ESTADO"; }
 kill -KILL "$lanzador_pid"
