@@ -148,6 +148,11 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio();
 
+// Whether `programa` is a file this process could start: on POSIX a regular
+// file (or a link to one) with execute permission for us; on Windows a
+// regular file we can read that begins as an executable does ("MZ").
+bool ejecutable(const std::filesystem::path& programa);
+
 // This program's arguments as UTF-8 (the program first). On Windows they are
 // taken from the wide command line (the narrow argv only holds what the ANSI
 // code page can); elsewhere they are argv as it is.

@@ -174,6 +174,11 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
 
+bool ejecutable(const std::filesystem::path& programa) {
+    struct stat st {};
+    return ::stat(programa.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(programa.c_str(), X_OK) == 0;
+}
+
 std::vector<std::string> argumentos(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 void dormir_ms(unsigned milisegundos) {
