@@ -371,8 +371,8 @@ void Lanzador::dibujar() {
     }
     if (por_paginas) {
         // More rows above or below the page shown.
-        if (primera > 0) texto(388, 57, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
-        if (ultima < n) texto(388, 196, "v", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+        if (primera > 0) texto(390, 57, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+        if (ultima < n) texto(390, 197, "v", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
     }
 
     // Footer: a key capture's prompt, else a notice while it lasts, else the page's help.

@@ -55,9 +55,13 @@ void Lanzador::cargar_mods() {
     auto rango = [&](const Mod& m) {
         return static_cast<std::size_t>(std::find(activos.begin(), activos.end(), m.carpeta) - activos.begin());
     };
+    // The active mods in their load order (moving one changes that order);
+    // the others by the names the player reads, the folder breaking ties.
     std::sort(mods.begin(), mods.end(), [&](const Mod& a, const Mod& b) {
         const std::size_t ra = rango(a), rb = rango(b);
-        return ra != rb ? ra < rb : a.carpeta < b.carpeta;
+        if (ra != rb) return ra < rb;
+        if (const int c = comparar_nombres(a.nombre, b.nombre); c != 0) return c < 0;
+        return a.carpeta < b.carpeta;
     });
     analizar_mods();
 }
