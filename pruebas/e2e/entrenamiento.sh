@@ -15,12 +15,15 @@ memoria="$INST/datos/memoria_ds.bin"
 iniciar_x
 iniciar_lanzador
 
-# The stand-in's window: 256 x 384 DS pixels (top screen above the bottom
-# one) shown twice as large.
+# The stand-in's window, at the launcher's window settings (the demo's:
+# 720p, the screens one above the other, filling the window): 256 x 384 DS
+# pixels shown in 480 x 720.
 juego() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true; }
-# A point of the bottom screen, in DS pixels, as a window position.
-abajo_x() { echo $((2 * $1 + 1)); }
-abajo_y() { echo $((2 * (192 + $1) + 1)); }
+# A point of the bottom screen, in DS pixels, as a window position (the
+# middle of the DS pixel).
+escala="720 / 384"
+abajo_x() { awk "BEGIN { printf \"%d\", ($1 + 0.5) * $escala }"; }
+abajo_y() { awk "BEGIN { printf \"%d\", (192 + $1 + 0.5) * $escala }"; }
 clic() {
   xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
   sleep 0.3
@@ -37,6 +40,8 @@ jugar() {
     sleep 0.1
   done
   [ -n "$ventana_juego" ] || falla "no game window after Play: $(cat "$INST/datos/ultima_sesion.log" 2>/dev/null)"
+  eval "$(xdotool getwindowgeometry --shell "$ventana_juego")"
+  [ "$WIDTH x $HEIGHT" = "480 x 720" ] || falla "the game window is $WIDTH x $HEIGHT, not 480 x 720 as the settings say"
   # Keys go to the window under the pointer and with the focus.
   xdotool mousemove --window "$ventana_juego" 10 10
   for _ in $(seq 1 20); do
