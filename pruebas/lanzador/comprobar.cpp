@@ -8,6 +8,7 @@
 #include "comprobar.hpp"
 #include "constructor_nds.hpp"
 #include "instalacion.hpp"
+#include "plataforma.hpp"
 
 namespace {
 

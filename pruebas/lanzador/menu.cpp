@@ -257,10 +257,10 @@ TEST(Menu, FilasSinValorNoCambianNada) {
     };
     const Caso casos[] = {
         {0, 0, +1}, {0, 4, -1}, {1, 0, +1},  {2, 8, +1}, {2, 9, -1}, {2, 10, +1}, {2, -1, +1}, {3, 0, +1},
-        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {6, 0, +1},
+        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {7, 0, +1},
         // accepting a row that does not exist
         {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 1, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
-        {4, 1, kAceptar}, {5, 5, kAceptar}, {6, 0, kAceptar}, {-1, 0, kAceptar},
+        {4, 1, kAceptar}, {5, 5, kAceptar}, {7, 0, kAceptar}, {-1, 0, kAceptar},
     };
     for (const Caso& c : casos) {
         Instalacion in;

@@ -119,7 +119,7 @@ TEST(Textos, OrdenDeNombres) {
     const Caso casos[] = {
         {"Extra 2", "Extra 10", -1},
         {"Extra 10", "Extra 9", 1},
-        {"Extra 007", "Extra 8", 1},    // leading zeros do not make a number larger
+        {"Extra 007", "Extra 8", -1},   // leading zeros do not make a number larger
         {"Extra 01", "Extra 1", -1},    // equal values: the bytes decide, and never 0
         {"abc", "ABD", -1},             // case folded
         {"Zorro", "ábaco", 1},          // accents folded: á sorts as a

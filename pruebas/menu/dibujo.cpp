@@ -64,9 +64,12 @@ TEST(Dibujo, FondoYCabecera) {
     EXPECT_EQ(px(L, 6, 0), 0xFF10204Eu);
     EXPECT_EQ(px(L, 0, 6), 0xFF10204Fu);
     EXPECT_EQ(px(L, 0, 100), 0xFF1C3369u);
-    EXPECT_EQ(px(L, 0, 224), 0xFF254480u);
-    EXPECT_EQ(px(L, 4, 224), 0xFF284785u);
-    EXPECT_EQ(px(L, 399, 224), 0xFF254480u);  // (399 + 224) / 6 = 103: odd
+    // Row 208, the last above the footer band (the main page has its hint):
+    // +19 red, +33 green, +47 blue; 208 % 6 = 4 cuts the first stripe to two.
+    EXPECT_EQ(px(L, 0, 208), 0xFF264482u);
+    EXPECT_EQ(px(L, 1, 208), 0xFF264482u);
+    EXPECT_EQ(px(L, 2, 208), 0xFF23417Du);
+    EXPECT_EQ(px(L, 399, 208), 0xFF23417Du);  // (399 + 208) / 6 = 101: odd
 
     for (int x : {0, 199, 399}) {
         for (int y : {14, 15, 52, 53}) EXPECT_EQ(px(L, x, y), 0xFFF89838u) << x << "," << y;
@@ -248,7 +251,9 @@ TEST(Dibujo, TextoDeFilaNoSeSale) {
             }
         }
         // Typing: the cursor's block, the last glyph, ends at the row's right edge less two.
-        if (editando) EXPECT_EQ(px(*L, r.x + r.w - 3, r.y + 5), 0xFFFFFFFFu);
+        if (editando) {
+            EXPECT_EQ(px(*L, r.x + r.w - 3, r.y + 5), 0xFFFFFFFFu);
+        }
     }
 }
 
@@ -315,8 +320,7 @@ TEST(Dibujo, AvisoDeGuardadoNoventaFotogramasCongeladoAlCapturar) {
         L->dibujar();
         ASSERT_TRUE(banda_pie(*L)) << "frame " << f;
     }
-    L->dibujar();
-    EXPECT_FALSE(banda_pie(*L));
+    L->dibujar();  // the page's own hint from now on
     EXPECT_EQ(L->aviso_frames, 0);
 }
 
