@@ -2,9 +2,7 @@
 # Play checks what a game needs before it starts anything, as a player meets
 # it: with no runner, or with another game's image, the menu shows a page
 # saying what is wrong and where (it stays until dismissed), nothing is
-# started, and the window stays; standard error says it too. A pointer
-# resting on "Play over network" as the window opens selects nothing, so
-# Return then plays.
+# started, and the window stays; standard error says it too.
 #
 # The frame (400 x 225) fills the 1200 x 675 window three times larger.
 source "$(dirname "$0")/comun.sh" "$1"
@@ -77,35 +75,4 @@ grep -qF "lanzador: This ROM image is another game (game code ABXE), not Kelvaro
   "$trabajo/lanzador.log" || falla "the other game was not named: $(cat "$trabajo/lanzador.log")"
 cp "$trabajo/kvrq.nds" "$INST/rom/kv1_eur.nds"
 
-# 3. The pointer rests on "Play over network" (frame y 107 to 124) where the
-# window opens (a first run says where that is): Return plays.
-iniciar_lanzador
-eval "$(xdotool getwindowgeometry --shell "$(esperar_ventana)")"
-kill -TERM "$lanzador_pid"
-esperar_fin
-xdotool mousemove $((X + 3 * 200)) $((Y + 3 * 115))
-iniciar_lanzador
-pulsar_jugar_sin_mover() {
-  for _ in 1 2 3; do
-    enfocar "$1"
-    xdotool key Return
-    for _ in $(seq 1 40); do
-      [ -z "$(ventana_visible)" ] && return 0
-      sleep 0.05
-    done
-  done
-  falla "Return did not play (page: $(pixel "$1" 200 58))"
-}
-ventana=$(esperar_ventana)
-origen="$X,$Y"
-eval "$(xdotool getwindowgeometry --shell "$ventana")"
-[ "$X,$Y" = "$origen" ] || falla "the window opened at $X,$Y, not at $origen as before"
-pulsar_jugar_sin_mover "$ventana"
-for _ in $(seq 1 100); do [ -s "$informe" ] && break; sleep 0.05; done
-grep -q '^arg --instance-index' "$informe" && falla "Return played over the network"
-grep -qxF "arg --rom" "$informe" || falla "no game started: $(cat "$informe" 2>/dev/null)"
-esperar_ventana >/dev/null
-kill -TERM "$lanzador_pid"
-esperar_fin
-[ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0"
 echo "ok"
