@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 paso() { printf '\n== [%s/3] %s ==\n' "$1" "$2"; }
 trabajos=$(nproc)
 
-paso 1 "SDL 3 and the Debian packages (the first time only: SDL 3 takes some ten minutes to build)"
+paso 1 "SDL 3 and the Debian packages (the first time only: SDL 3 takes about 15 minutes to build)"
 sdl=$(bash scripts/preparar.sh demo | tail -n 1)
 cmake --preset demo -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
 
