@@ -166,14 +166,35 @@ std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) 
     return lineas;
 }
 
+std::vector<std::pair<std::string, int>> Lanzador::lineas_problemas(const Mod& m) const {
+    if (m.problemas.empty()) return {};
+    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.problemas, kTituloConflictos}};
+    for (const kv::plan::Hallazgo& h : m.problemas) {
+        std::string donde = h.archivo;
+        if (h.linea) donde += ":" + std::to_string(h.linea);
+        if (!donde.empty()) donde += ": ";
+        lineas.emplace_back("- " + donde + (idioma == "es" ? h.es : h.en),
+                            h.gravedad == kv::plan::Hallazgo::Gravedad::Error ? kPierdeAnte : kEntrada);
+    }
+    return lineas;
+}
+
 std::vector<std::pair<std::string, int>> Lanzador::lineas_conflictos(const Mod& m) const {
-    if (!m.activo) return {};
-    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.conflictos, kTituloConflictos}};
+    // First what the mod's files could not be read from: the game misses them too.
+    std::vector<std::pair<std::string, int>> lineas;
+    if (!m.ilegibles.empty()) lineas.emplace_back("", kEntrada);
+    for (const std::string& carpeta : m.ilegibles)
+        lineas.emplace_back(textos.carpeta_ilegible + " " + (carpeta.empty() ? m.carpeta : carpeta), kPierdeAnte);
+    if (!m.activo) return lineas;
+    lineas.emplace_back("", kEntrada);
+    lineas.emplace_back(textos.conflictos, kTituloConflictos);
     if (m.choques.empty()) {
         lineas.emplace_back(textos.sin_conflictos, kEntrada);
         return lineas;
     }
     const auto nombre = [&](const std::string& carpeta) {
+        if (const auto i = indice_de(carpeta); i && *i < mods.size() && mods[*i].carpeta == carpeta)
+            return mods[*i].nombre;
         const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& o) { return o.carpeta == carpeta; });
         return it != mods.end() ? it->nombre : carpeta;
     };
@@ -265,7 +286,8 @@ void Lanzador::dibujar_detalle(const Mod& m) {
     }
     // Below the description, and scrolled with it, what the mod wins and
     // loses; wrapped again only when it changes.
-    std::vector<std::pair<std::string, int>> conflictos = lineas_conflictos(m);
+    std::vector<std::pair<std::string, int>> conflictos = lineas_problemas(m);
+    for (auto& l : lineas_conflictos(m)) conflictos.push_back(std::move(l));
     if (conflictos != conflictos_de_) {
         conflictos_envueltos_.clear();
         for (const auto& [texto_linea, clase] : conflictos)
@@ -393,7 +415,7 @@ void Lanzador::dibujar() {
         const Mod* m = en_mod ? &mods[static_cast<std::size_t>(seleccion)] : nullptr;
         const std::string* principal = &textos.ayuda_mods;
         const std::string* segunda = nullptr;
-        if (m && !marca(*m).empty()) {
+        if (m && (m->gana() || m->pierde())) {
             principal = &textos.ayuda_marcas;
         } else if (m) {
             principal = &textos.ayuda_alternar;
@@ -406,6 +428,17 @@ void Lanzador::dibujar() {
             // Both when they fit side by side; else the one about this row.
             ayuda = *principal + "   " + *segunda;
             if (ancho_texto(juego(ayuda)) < kAncho - 8) pie = &ayuda;
+        }
+        // The key to the "!" mark, first, while some mod has errors; alone
+        // when both do not fit and the row is a mod with errors, or Back.
+        if (mods_con_errores) {
+            std::string con_leyenda = textos.leyenda_problemas + "   " + *pie;
+            if (ancho_texto(juego(con_leyenda)) < kAncho - 8) {
+                ayuda = std::move(con_leyenda);
+                pie = &ayuda;
+            } else if (!m || m->con_errores()) {
+                pie = &textos.leyenda_problemas;
+            }
         }
     } else if (pagina == 0) {
         pie = &textos.ayuda_sin_mods;

@@ -58,7 +58,7 @@ std::string paso_en_lista(const std::vector<std::string>& lista, const std::stri
 
 std::string marca(const Mod& m) {
     const bool gana = m.gana(), pierde = m.pierde();
-    return gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "";
+    return (m.con_errores() ? "!" : "") + std::string(gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "");
 }
 
 std::vector<std::string> Lanzador::opciones_actuales() const {

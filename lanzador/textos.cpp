@@ -90,6 +90,10 @@ Textos ingles() {
         .rom_cabecera_mal = "This ROM image's header is damaged (its checksum is wrong):",
         .falta_bios = "There is no DS BIOS folder; the emulator may need its files here:",
         .rutas_en_ini = "Other places can be named in lanzador.ini.",
+        .mods_recargados = "Mod list changed on disk: reloaded",
+        .carpeta_ilegible = "Could not read the folder",
+        .problemas = "Problems:",
+        .leyenda_problemas = "!: has problems",
         .botones_ds = {"A", "B", "Select", "Start", "Right", "Left", "Up", "Down", "R", "L", "X", "Y"},
     };
 }
@@ -173,6 +177,10 @@ Textos espanol() {
         .rom_cabecera_mal = "La cabecera de esta imagen ROM está dañada (su suma de control no cuadra):",
         .falta_bios = "No hay carpeta de BIOS de DS; el emulador puede necesitar sus archivos aquí:",
         .rutas_en_ini = "Se pueden indicar otros sitios en lanzador.ini.",
+        .mods_recargados = "La lista de mods cambió en el disco: recargada",
+        .carpeta_ilegible = "No se pudo leer la carpeta",
+        .problemas = "Problemas:",
+        .leyenda_problemas = "!: tiene problemas",
         .botones_ds = {"A", "B", "Select", "Start", "Derecha", "Izquierda", "Arriba", "Abajo", "R", "L", "X", "Y"},
     };
 }

@@ -95,6 +95,12 @@ struct Textos {
     std::string rom_cabecera_mal;
     std::string falta_bios;
     std::string rutas_en_ini;
+    std::string mods_recargados;   // mods.cfg or the mod folders changed on disk; the list shown is reloaded
+    std::string carpeta_ilegible;  // followed by a folder of the mod that could not be read
+    // A mod's problems: the detail page's section above the conflicts, and
+    // the mods page's footer key to the "!" mark.
+    std::string problemas;
+    std::string leyenda_problemas;
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

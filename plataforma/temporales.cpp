@@ -1,5 +1,4 @@
 #include <chrono>
-#include <system_error>
 
 #include "plataforma.hpp"
 
@@ -9,36 +8,32 @@ namespace {
 
 bool alfanumerico(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// "<file>.tmp-XXXXXX", as mkstemp completes the template of escribir_atomico.
-bool es_temporal(std::string_view nombre) {
+}  // namespace
+
+bool es_temporal_de(std::string_view nombre, std::string_view de) {
     constexpr std::string_view marca = ".tmp-";
     constexpr std::size_t kAzar = 6;
-    if (nombre.size() <= marca.size() + kAzar) return false;
-    const std::size_t inicio = nombre.size() - marca.size() - kAzar;
-    if (nombre.substr(inicio, marca.size()) != marca) return false;
-    for (char c : nombre.substr(inicio + marca.size()))
+    if (de.empty() || nombre.size() != de.size() + marca.size() + kAzar) return false;
+    if (!nombre.starts_with(de) || nombre.substr(de.size(), marca.size()) != marca) return false;
+    for (char c : nombre.substr(de.size() + marca.size()))
         if (!alfanumerico(c)) return false;
     return true;
 }
 
-}  // namespace
-
-void limpiar_temporales(const std::filesystem::path& carpeta) {
-    namespace fs = std::filesystem;
-    const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_archivo;
-        if (!it->is_regular_file(ec_archivo) || it->is_symlink(ec_archivo)) continue;
-        std::string nombre;
-        try {
-            nombre = it->path().filename().string();
-        } catch (const std::exception&) {
-            continue;  // not a name we ever write
-        }
-        if (!es_temporal(nombre)) continue;
-        const auto cuando = it->last_write_time(ec_archivo);
-        if (!ec_archivo && cuando < limite) fs::remove(it->path(), ec_archivo);
+void limpiar_temporales(const std::filesystem::path& carpeta, const std::vector<std::string>& archivos) {
+    const auto entradas = listar(carpeta);
+    if (!entradas) return;
+    const std::int64_t limite =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            (std::chrono::system_clock::now() - std::chrono::minutes(1)).time_since_epoch())
+            .count();
+    for (const Entrada& e : *entradas) {
+        if (e.enlace || e.estado.tipo != Tipo::archivo) continue;
+        const std::string nombre = texto_utf8(e.nombre);
+        bool nuestro = false;
+        for (const std::string& a : archivos) nuestro = nuestro || es_temporal_de(nombre, a);
+        if (!nuestro) continue;
+        if (e.estado.cambio < limite) borrar(carpeta / e.nombre);
     }
 }
 

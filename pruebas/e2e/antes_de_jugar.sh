@@ -13,47 +13,31 @@ printf 'extra = --vantor-espera 500\n' >>"$INST/lanzador.ini"
 
 iniciar_x
 
-# The frame pixel (x, y) of a screenshot of window $1, as RRGGBB.
-pixel() {
-  import -window "$1" "$trabajo/ventana.png" 2>/dev/null || { echo "-"; return; }
-  convert "$trabajo/ventana.png" -format "%[hex:p{$((3 * $2 + 1)),$((3 * $3 + 1))}]" info: | cut -c1-6
-}
-enfocar() {
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$1" 2>/dev/null && break
-    sleep 0.1
-  done
-}
-# Return until the message page's panel (orange border at frame x 15) shows.
-pedir_y_ver_rechazo() {
-  local ventana="$1"
-  for _ in 1 2 3 4 5; do
-    enfocar "$ventana"
-    xdotool key Return
-    for _ in $(seq 1 20); do
-      [ "$(pixel "$ventana" 15 120)" = F89838 ] && return 0
-      sleep 0.1
-    done
-  done
-  falla "no message page after Play: $(cat "$trabajo/lanzador.log")"
-}
+# The message page's panel is on screen: its orange border at frame x 15
+# (window x 3 * 15 + 1), y 120.
+con_mensaje() { [ "$(pixel "$ventana" 46 361)" = F89838 ]; }
+sin_mensaje() { ! con_mensaje; }
+
 # The launcher's one run: a refusal, dismissed, then Quit.
 refusar() {
   iniciar_lanzador
-  local ventana
   ventana=$(esperar_ventana)
-  pedir_y_ver_rechazo "$ventana"
+  # Play is the selected row. A key sent before the window takes it is
+  # lost: Return again while no page shows.
+  for _ in 1 2 3; do
+    enfocar "$ventana"
+    xdotool key Return
+    hasta 5 con_mensaje && break
+  done
+  con_mensaje || falla "no message page after Play: $(cat "$trabajo/lanzador.log")"
   [ -n "$(ventana_visible)" ] || falla "the window hid for a game that cannot start"
   [ ! -e "$informe" ] || falla "a runner was started: $(cat "$informe")"
-  # The page stays until the player leaves it.
-  sleep 3
-  [ "$(pixel "$ventana" 15 120)" = F89838 ] || falla "the message went away by itself"
+  # The page stays until the player leaves it: neither time nor the pointer
+  # moving over the window takes it away.
+  xdotool mousemove --window "$ventana" 600 276 mousemove --window "$ventana" 600 420
+  hasta 3 sin_mensaje && falla "the message went away by itself"
   xdotool key Return
-  for _ in $(seq 1 20); do
-    [ "$(pixel "$ventana" 15 120)" != F89838 ] && break
-    sleep 0.1
-  done
-  [ "$(pixel "$ventana" 15 120)" != F89838 ] || falla "Return did not dismiss the message"
+  esperar "Return to dismiss the message" sin_mensaje
   kill -TERM "$lanzador_pid"
   esperar_fin
 }
@@ -73,6 +57,5 @@ echo otro >"$trabajo/arbol/datos/a.txt"
 refusar
 grep -qF "lanzador: This ROM image is another game (game code ABXE), not Kelvaro (KVRQ): $INST/rom/kv1_eur.nds" \
   "$trabajo/lanzador.log" || falla "the other game was not named: $(cat "$trabajo/lanzador.log")"
-cp "$trabajo/kvrq.nds" "$INST/rom/kv1_eur.nds"
 
 echo "ok"

@@ -14,47 +14,38 @@ for i in $(seq 1 30); do mkdir "$INST/mods/Mod $i"; done
 mods_cfg="$INST/mods/mods.cfg"
 
 iniciar_x
-xdotool mousemove 1279 799  # off the window-to-be
 iniciar_lanzador
 ventana=$(esperar_ventana)
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-  sleep 0.1
-done
 
-# The main page's Mods row (row 2): Down Down Return, sent again until the
-# mods page is up (a key sent before the window takes it is lost).
-captura() { import -window "$ventana" "$trabajo/ventana.png" 2>/dev/null; }
-"$menu_png" "$trabajo/mods0.png" --rom "$INST/rom/kv1_eur.nds" --mods "$INST/mods" --datos "$INST/datos" \
-  --idiomas "$INST/idiomas" --pagina 1 --fila 0 --escala 3
-igual() { [ "$(compare -metric AE -fuzz 2% "$trabajo/ventana.png" "$1" null: 2>&1 || true)" = 0 ]; }
-for _ in 1 2 3 4 5; do
-  xdotool key --delay 80 Down Down Return
-  sleep 0.5
-  captura && igual "$trabajo/mods0.png" && break
-  xdotool key Escape
-  sleep 0.3
-  xdotool key Up Up  # back to Play, wherever the keys stopped
-done
-captura && igual "$trabajo/mods0.png" || falla "the mods page did not open as menu_png draws it"
+# menu_png's frame of a state of the mods page (three times larger).
+dibujar() {
+  "$menu_png" "$2" --rom "$INST/rom/kv1_eur.nds" --mods "$INST/mods" --datos "$INST/datos" \
+    --idiomas "$INST/idiomas" --pagina 1 --fila "$1" --escala 3
+}
+diferencia() {
+  import -window "$ventana" "$trabajo/ventana.png" 2>/dev/null || { echo "-"; return 0; }
+  compare -metric AE "$trabajo/ventana.png" "$1" null: 2>&1 || true
+}
+igual() { [ "$(diferencia "$1")" = 0 ]; }
+dibujar 0 "$trabajo/mods0.png"
+dibujar 29 "$trabajo/esperada.png"
+
+# The main page's Mods row (row 2, frame y 130 to 147; frame point (x, y) is
+# window point (3x + 1, 3y + 1)) clicked; then the pointer off the window,
+# where it selects no row.
+enfocar "$ventana"
+xdotool mousemove --window "$ventana" 601 415 click 1
+xdotool mousemove 1279 799
+esperar "the mods page as menu_png draws it" igual "$trabajo/mods0.png"
 
 for _ in $(seq 1 29); do xdotool key Down; done
-"$menu_png" "$trabajo/esperada.png" --rom "$INST/rom/kv1_eur.nds" --mods "$INST/mods" --datos "$INST/datos" \
-  --idiomas "$INST/idiomas" --pagina 1 --fila 29 --escala 3
-for _ in $(seq 1 20); do
-  captura && igual "$trabajo/esperada.png" && break
-  sleep 0.2
-done
-igual "$trabajo/esperada.png" ||
-  falla "after Down x 29 the window is not the frame with Mod 30 selected ($(compare -metric AE -fuzz 2% \
-    "$trabajo/ventana.png" "$trabajo/esperada.png" null: 2>&1 || true) pixels differ)"
+hasta 10 igual "$trabajo/esperada.png" ||
+  falla "after Down x 29 the window is not the frame with Mod 30 selected ($(diferencia "$trabajo/esperada.png") pixels differ)"
 
 xdotool key Right
-for _ in $(seq 1 20); do
-  [ "$(grep -v '^#' "$mods_cfg" 2>/dev/null | tr -d '\r')" = "Mod 30" ] && break
-  sleep 0.1
-done
-[ "$(grep -v '^#' "$mods_cfg" | tr -d '\r')" = "Mod 30" ] || falla "Right did not switch Mod 30 on: $(cat "$mods_cfg")"
+activos() { grep -v '^#' "$mods_cfg" 2>/dev/null | tr -d '\r'; }
+solo_mod_30() { [ "$(activos)" = "Mod 30" ]; }
+esperar "Right to switch Mod 30 on in mods.cfg" solo_mod_30
 
 kill -TERM "$lanzador_pid"
 esperar_fin

@@ -1,4 +1,4 @@
-#include "comprobar.hpp"
+#include "antes_de_jugar.hpp"
 
 #include <fstream>
 #include <system_error>

@@ -5,7 +5,7 @@
 
 #include "cabecera_nds.hpp"
 #include "carpeta_temporal.hpp"
-#include "comprobar.hpp"
+#include "antes_de_jugar.hpp"
 #include "constructor_nds.hpp"
 #include "instalacion.hpp"
 #include "plataforma.hpp"
