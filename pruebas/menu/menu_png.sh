@@ -24,5 +24,6 @@ pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 [ "$(pixel "$trabajo/opciones.png" 799 449)" = 0C1224 ] || falla "no footer band"
 "$herramienta" "$trabajo/principal.png"
 [ "$(identify -format '%wx%h' "$trabajo/principal.png")" = 400x225 ] || falla "not 400 x 225"
-[ "$(pixel "$trabajo/principal.png" 0 224)" = 254480 ] || falla "a footer band on the main page"
+# The main page's footer holds the hint for playing without mods.
+[ "$(pixel "$trabajo/principal.png" 0 224)" = 0C1224 ] || falla "no footer band on the main page"
 echo ok
