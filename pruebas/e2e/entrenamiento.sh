@@ -19,7 +19,15 @@ iniciar_lanzador
 # 720p, the screens one above the other, filling the window): 256 x 384 DS
 # pixels shown in 480 x 720.
 juego() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true; }
-hay_juego() { [ -n "$(juego)" ]; }
+# The game's window, in ventana_juego, and its size, in WIDTH and HEIGHT (a
+# window found as it is made anew may be gone again: then not yet).
+medir_juego() {
+  ventana_juego=$(juego)
+  [ -n "$ventana_juego" ] || return 1
+  local g
+  g=$(xdotool getwindowgeometry --shell "$ventana_juego" 2>/dev/null) || return 1
+  eval "$g"
+}
 # A point of the bottom screen, in DS pixels, as a window position (the
 # middle of the DS pixel).
 escala="720 / 384"
@@ -71,9 +79,7 @@ cerrar_con() {
 # (keys go to the window under the pointer and with the focus).
 jugar() {
   pulsar_jugar "$(esperar_ventana)"
-  esperar "a game window after Play ($(cat "$INST/datos/ultima_sesion.log" 2>/dev/null))" hay_juego
-  ventana_juego=$(juego)
-  eval "$(xdotool getwindowgeometry --shell "$ventana_juego")"
+  esperar "a game window after Play ($(cat "$INST/datos/ultima_sesion.log" 2>/dev/null))" medir_juego
   [ "$WIDTH x $HEIGHT" = "480 x 720" ] || falla "the game window is $WIDTH x $HEIGHT, not 480 x 720 as the settings say"
   xdotool mousemove --window "$ventana_juego" 10 10
   esperar "the focus on the game window" xdotool windowfocus --sync "$ventana_juego"

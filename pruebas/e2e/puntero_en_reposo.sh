@@ -8,18 +8,26 @@ copiar_instalacion
 informe="$INST/datos/vantor_informe.txt"
 printf 'extra = --vantor-espera 500\n' >>"$INST/lanzador.ini"
 iniciar_x
+# The launcher's window and where it lies, in VENTANA, X and Y. The first
+# window found may be gone again (the renderer may make the window anew).
+situar() {
+  VENTANA=$(esperar_ventana)
+  local g
+  g=$(xdotool getwindowgeometry --shell "$VENTANA" 2>/dev/null) || return 1
+  eval "$g"
+}
 
 # The pointer rests on "Play over network" (frame y 107 to 124) where the
 # window opens (a first run says where that is): Return plays.
 iniciar_lanzador
-eval "$(xdotool getwindowgeometry --shell "$(esperar_ventana)")"
+esperar "the launcher's window and its place" situar
 kill -TERM "$lanzador_pid"
 esperar_fin
 xdotool mousemove $((X + 3 * 200)) $((Y + 3 * 115))
 iniciar_lanzador
-ventana=$(esperar_ventana)
 origen="$X,$Y"
-eval "$(xdotool getwindowgeometry --shell "$ventana")"
+esperar "the launcher's window and its place" situar
+ventana=$VENTANA
 [ "$X,$Y" = "$origen" ] || falla "the window opened at $X,$Y, not at $origen as before"
 # A key sent before the window takes it is lost: Return again while it stays.
 for _ in 1 2 3; do
