@@ -183,7 +183,10 @@ int principal() {
     L.iniciar(rom);
 
     Ventana v;
-    v.ventana = SDL_CreateWindow("Kelvaro", 3 * kAncho, 3 * kAlto, SDL_WINDOW_RESIZABLE);
+    // Shown only once its renderer exists: a renderer that needs another kind
+    // of window makes it anew, and a window already on screen would appear,
+    // vanish and appear again (what a player, or a test, found first is gone).
+    v.ventana = SDL_CreateWindow("Kelvaro", 3 * kAncho, 3 * kAlto, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (v.ventana) v.render = SDL_CreateRenderer(v.ventana, nullptr);
     if (!v.ventana || !v.render) {
         const char* que = !v.ventana ? "The window could not be created / No se pudo crear la ventana"
@@ -196,6 +199,7 @@ int principal() {
     SDL_SetRenderLogicalPresentation(v.render, kAncho, kAlto, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho, kAlto);
     if (v.textura) SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
+    SDL_ShowWindow(v.ventana);
 
     // Whether the frame on screen may be out of date. A round that took no
     // event, while nothing on the menu moves by itself, would draw and show
