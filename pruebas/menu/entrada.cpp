@@ -265,6 +265,7 @@ TEST(Entrada, RatonPorLosRectangulosDeFila) {
     // The mods page with two mods and Back: rows 22 high at y 109, 137 and 165, x 115 to 284.
     Menu m;
     m.ir(1, 0);
+    m.L->raton(0, 0);  // where the pointer rests as the window opens: selects nothing
     m.L->raton(115, 137);
     EXPECT_EQ(m.L->seleccion, 1);
     m.L->raton(284, 186);
