@@ -241,11 +241,17 @@ std::unordered_map<std::string, std::vector<Choque>> choques_por_mod(const Anali
             choques[o.mods[i]].push_back({o.ganador(), false, &o});
         }
     }
-    // Grouped by the other mod, in the order of their first entry in the plan.
+    // Grouped by the other mod, in the order of their first entry in the
+    // plan: each place looked up once, not at every comparison.
+    std::vector<std::pair<std::size_t, std::size_t>> puestos;  // (place of the other mod, index)
+    std::vector<Choque> ordenados;
     for (auto& [mod, lista] : choques) {
-        std::stable_sort(lista.begin(), lista.end(), [&](const Choque& x, const Choque& y) {
-            return n.puesto[n.numero.at(x.otro)] < n.puesto[n.numero.at(y.otro)];
-        });
+        puestos.clear();
+        for (std::size_t i = 0; i < lista.size(); ++i) puestos.emplace_back(n.puesto[n.numero.at(lista[i].otro)], i);
+        std::sort(puestos.begin(), puestos.end());
+        ordenados.clear();
+        for (const auto& [puesto, i] : puestos) ordenados.push_back(std::move(lista[i]));
+        lista.swap(ordenados);
     }
     return choques;
 }
