@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -252,6 +254,37 @@ bool esperar_id(unsigned long id) {
     return true;
 }
 
+namespace {
+
+// The command line process `h` was started with, empty where the system
+// will not say. The documented calls only give one's own; ntdll answers for
+// another process (Windows 8.1 on) given the query right we already hold.
+std::wstring linea_de_ordenes(HANDLE h) {
+    using Consulta = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto consulta = reinterpret_cast<Consulta>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!consulta) return {};
+    constexpr ULONG kLineaDeOrdenes = 60;  // ProcessCommandLineInformation
+    // The answer is a counted UTF-16 string followed by its characters.
+    struct Cadena {
+        USHORT largo;  // in bytes
+        USHORT capacidad;
+        PWSTR texto;
+    };
+    std::vector<unsigned char> buffer(sizeof(Cadena) + 65536);
+    ULONG necesita = 0;
+    if (consulta(h, kLineaDeOrdenes, buffer.data(), static_cast<ULONG>(buffer.size()), &necesita) < 0) return {};
+    Cadena c;
+    std::memcpy(&c, buffer.data(), sizeof c);
+    const auto desde = reinterpret_cast<std::uintptr_t>(c.texto), base = reinterpret_cast<std::uintptr_t>(buffer.data());
+    if (desde < base || desde - base > buffer.size() || c.largo > buffer.size() - (desde - base)) return {};
+    std::wstring linea(c.largo / sizeof(wchar_t), L'\0');
+    std::memcpy(linea.data(), buffer.data() + (desde - base), linea.size() * sizeof(wchar_t));
+    return linea;
+}
+
+}  // namespace
+
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
     if (id == 0 || id == id_propio()) return Sucesor::ausente;
     HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
@@ -265,6 +298,10 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
         std::error_code ec;
         es_el_programa = std::filesystem::equivalent(std::filesystem::path(ruta), programa, ec) && !ec;
     }
+    // A runner started through a script (cmd.exe running a .bat, an
+    // interpreter): its command line starts the runner's file. Another
+    // process's folder cannot be asked for, so only full paths count.
+    if (!es_el_programa) es_el_programa = arranca(partir_linea(estrecho(linea_de_ordenes(h))), programa, {});
     Sucesor r = Sucesor::terminado;
     if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) {
         if (es_el_programa) WaitForSingleObject(h, INFINITE);
