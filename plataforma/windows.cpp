@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,29 +255,41 @@ bool esperar_id(unsigned long id) {
 namespace {
 
 // The command line process `h` was started with, empty where the system
-// will not say. The documented calls only give one's own; ntdll answers for
-// another process (Windows 8.1 on) given the query right we already hold.
+// will not say. The documented calls only give one's own, so it is read where
+// the process keeps it: its environment block (PEB) points to its start
+// parameters, which hold the line as a counted UTF-16 string. Needs the
+// rights to query the process and read its memory.
 std::wstring linea_de_ordenes(HANDLE h) {
     using Consulta = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
     static const auto consulta = reinterpret_cast<Consulta>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
     if (!consulta) return {};
-    constexpr ULONG kLineaDeOrdenes = 60;  // ProcessCommandLineInformation
-    // The answer is a counted UTF-16 string followed by its characters.
+    // ProcessBasicInformation: exit status, then the PEB's address.
+    struct Basica {
+        LONG_PTR estado;
+        void* peb;
+        ULONG_PTR resto[4];
+    } basica{};
+    ULONG n = 0;
+    if (consulta(h, 0, &basica, sizeof basica, &n) < 0 || !basica.peb) return {};
+    // Where this process's own layout puts them (the runner is built like it).
+    constexpr std::size_t kParametrosEnPeb = sizeof(void*) == 8 ? 0x20 : 0x10;
+    constexpr std::size_t kLineaEnParametros = sizeof(void*) == 8 ? 0x70 : 0x40;
+    const auto leer = [h](const void* desde, void* hacia, std::size_t largo) {
+        SIZE_T leidos = 0;
+        return ReadProcessMemory(h, desde, hacia, largo, &leidos) && leidos == largo;
+    };
+    const char* peb = static_cast<const char*>(basica.peb);
+    const char* parametros = nullptr;
+    if (!leer(peb + kParametrosEnPeb, &parametros, sizeof parametros) || !parametros) return {};
     struct Cadena {
         USHORT largo;  // in bytes
         USHORT capacidad;
         PWSTR texto;
-    };
-    std::vector<unsigned char> buffer(sizeof(Cadena) + 65536);
-    ULONG necesita = 0;
-    if (consulta(h, kLineaDeOrdenes, buffer.data(), static_cast<ULONG>(buffer.size()), &necesita) < 0) return {};
-    Cadena c;
-    std::memcpy(&c, buffer.data(), sizeof c);
-    const auto desde = reinterpret_cast<std::uintptr_t>(c.texto), base = reinterpret_cast<std::uintptr_t>(buffer.data());
-    if (desde < base || desde - base > buffer.size() || c.largo > buffer.size() - (desde - base)) return {};
-    std::wstring linea(c.largo / sizeof(wchar_t), L'\0');
-    std::memcpy(linea.data(), buffer.data() + (desde - base), linea.size() * sizeof(wchar_t));
+    } cadena{};
+    if (!leer(parametros + kLineaEnParametros, &cadena, sizeof cadena) || !cadena.texto) return {};
+    std::wstring linea(cadena.largo / sizeof(wchar_t), L'\0');
+    if (!leer(cadena.texto, linea.data(), linea.size() * sizeof(wchar_t))) return {};
     return linea;
 }
 
@@ -287,7 +297,9 @@ std::wstring linea_de_ordenes(HANDLE h) {
 
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
     if (id == 0 || id == id_propio()) return Sucesor::ausente;
-    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(id));
+    // Not ours to read (another user's, a protected one): its name is all we can ask.
+    if (!h) h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
     if (!h) return Sucesor::ausente;
     // The open handle keeps naming this very process while we look at it.
     std::wstring ruta(32768, L'\0');

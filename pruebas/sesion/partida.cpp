@@ -228,11 +228,16 @@ TEST_F(Partida, UnRunnerArrancadoPorCmdSeEspera) {
     prueba::CarpetaTemporal otra;
     pl::Salida salida(otra / "salida.txt");
     const std::string cmd = "cmd.exe";  // found in the system folder
-    pl::Proceso envuelto = pl::iniciar(pl::unir_linea({cmd, "/c", KV_VANTOR, "--vantor-espera", "300"}), otra.ruta(), &salida);
+    // With its drive: a path from the root of no drive names no file for
+    // another process.
+    const fs::path runner = fs::absolute(KV_VANTOR);
+    pl::Proceso envuelto = pl::iniciar(pl::unir_linea({cmd, "/c", pl::texto_utf8(runner), "--vantor-espera", "300"}),
+                                       otra.ruta(), &salida);
     ASSERT_NE(envuelto.id, 0u);
-    EXPECT_EQ(pl::esperar_sucesor(envuelto.id, KV_VANTOR), pl::Sucesor::terminado);
+    EXPECT_EQ(pl::esperar_sucesor(envuelto.id, runner), pl::Sucesor::terminado);
     pl::esperar(envuelto);
-    pl::Proceso ajeno = pl::iniciar(pl::unir_linea({cmd, "/c", KV_VANTOR, "--vantor-espera", "3000"}), otra.ruta(), &salida);
+    pl::Proceso ajeno =
+        pl::iniciar(pl::unir_linea({cmd, "/c", pl::texto_utf8(runner), "--vantor-espera", "3000"}), otra.ruta(), &salida);
     ASSERT_NE(ajeno.id, 0u);
     EXPECT_EQ(pl::esperar_sucesor(ajeno.id, r.runner), pl::Sucesor::ajeno);  // a copy: another file
     pl::esperar(ajeno);
