@@ -113,12 +113,10 @@ std::string hex(std::uint64_t n) {
 // The file's size, or why it will not be read.
 enum class Estado { Bien, Ilegible, Grande };
 Estado estado_de(const fs::path& archivo, std::uint64_t& tamano) {
-    std::error_code ec;
-    tamano = fs::file_size(archivo, ec);
-    if (ec) return Estado::Ilegible;
-    if (tamano > kLimiteImagen) return Estado::Grande;
-    std::ifstream f(archivo, std::ios::binary);
-    return f ? Estado::Bien : Estado::Ilegible;
+    const std::optional<std::uint64_t> t = plataforma::tamano_legible(archivo);
+    if (!t) return Estado::Ilegible;
+    tamano = *t;
+    return tamano > kLimiteImagen ? Estado::Grande : Estado::Bien;
 }
 
 Bytes principio(const fs::path& archivo, std::size_t n) {

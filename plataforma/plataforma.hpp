@@ -95,6 +95,11 @@ struct Entrada {
     bool enlace = false;           // a link (or another reparse point): never walked into
 };
 
+// The size of the regular file `archivo` when it can be opened for reading, found
+// through the open file (one look where a size and a trial open take three);
+// nothing when it cannot.
+std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo);
+
 // The entries of `carpeta` but "." and "..", in the listing's order; nothing
 // when it cannot be read (missing, not a folder, no permission). `propia`,
 // when given, receives the folder's own state.

@@ -86,6 +86,17 @@ Estado estado(const std::filesystem::path& ruta) {
     return desde_stat(st);
 }
 
+std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo) {
+    // Non-blocking: a FIFO left in a mod must not hold the reader.
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool bien = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!bien) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 namespace {
 
 // Every entry of the open folder `fd` but "." and "..", with the kind the

@@ -97,6 +97,17 @@ Estado estado(const std::filesystem::path& ruta) {
     return de_atributos(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime);
 }
 
+std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo) {
+    HANDLE h = CreateFileW(larga(archivo).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER t{};
+    const bool bien = GetFileSizeEx(h, &t);
+    CloseHandle(h);
+    if (!bien) return std::nullopt;
+    return static_cast<std::uint64_t>(t.QuadPart);
+}
+
 std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta, Estado* propia) {
     if (propia) *propia = estado(carpeta);
     const std::wstring base = larga(carpeta).native();
