@@ -62,6 +62,9 @@ protected:
         r.mods = base / "mis mods";
         fs::create_directories(r.runner.parent_path());
         fs::copy_file(KV_VANTOR, r.runner);
+#ifdef KV_SDL3_DLL
+        fs::copy_file(KV_SDL3_DLL, base / "SDL3.dll");  // where an installation keeps it
+#endif
         fs::create_directories(r.datos);
     }
 
