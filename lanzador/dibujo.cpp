@@ -55,7 +55,11 @@ bool es_blanco(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' 
 }  // namespace
 
 Rect rectangulo_fila(int pagina, int i, int n) {
-    if (pagina == 4) return {(412 - 162 * n) / 2 + 162 * i, 179, 150, 20};
+    if (pagina == 4 || pagina == 6) {
+        // Buttons side by side under the panel; three take narrower ones.
+        const int paso = n <= 2 ? 162 : 128;
+        return {(412 - paso * n) / 2 + paso * i, 179, paso - 12, 20};
+    }
     if (n <= 4) return {115, 90 + (123 - 28 * n) / 2 + 28 * i, 170, 22};
     if (n <= 6) return {115, 72 + (140 - 23 * n) / 2 + 23 * i, 170, 18};
     const int izquierda = (n + 1) / 2;
@@ -245,6 +249,27 @@ void Lanzador::dibujar_detalle(const Mod& m) {
           1, estado.borde);
 }
 
+void Lanzador::dibujar_pregunta() {
+    rellenar(15, 69, 384, 173, kBordePanel);
+    rellenar(16, 70, 383, 172, kInteriorPanel);
+    std::string nombre;
+    if (pregunta == kPreguntaReemplazar) {
+        for (const instalar::ModHallado& m : examen_.mods) {
+            if (nombre.size() > 1024) break;  // the panel shows far less
+            if (m.existe) nombre += (nombre.empty() ? "" : "\", \"") + m.nombre;
+        }
+    } else if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size())) {
+        nombre = mods[static_cast<std::size_t>(mod_detalle)].nombre;
+    }
+    std::string t = pregunta == kPreguntaReemplazar ? textos.pregunta_reemplazar : textos.pregunta_quitar;
+    if (const std::size_t p = t.find("{}"); p != std::string::npos) t.replace(p, 2, nombre);
+    // Asked once per install or removal: wrapped when drawn, a handful of lines.
+    const std::vector<std::string> lineas = lineas_descripcion(juego(cortar(t, 1024)));
+    for (int i = 0; i < kLineasVisibles + 1 && i < static_cast<int>(lineas.size()); ++i)
+        texto(22, 74 + 12 * i, lineas[static_cast<std::size_t>(i)], kTextoLlano.arriba, kTextoLlano.abajo, 1,
+              kTextoLlano.borde);
+}
+
 void Lanzador::dibujar() {
     // Background: a vertical gradient with diagonal stripes six pixels wide.
     for (int y = 0; y < kAlto; ++y) {
@@ -276,6 +301,7 @@ void Lanzador::dibujar() {
     case 3: titulo_pagina = &textos.boton_controles; break;
     case 4: titulo_pagina = detalle ? &detalle->nombre : nullptr; break;
     case 5: titulo_pagina = &textos.jugar_red; break;
+    case 6: titulo_pagina = pregunta == kPreguntaReemplazar ? &textos.boton_instalar : &textos.boton_quitar; break;
     default: break;
     }
     if (titulo_pagina) {
@@ -285,6 +311,7 @@ void Lanzador::dibujar() {
     }
 
     if (detalle) dibujar_detalle(*detalle);
+    if (pagina == 6) dibujar_pregunta();
 
     if (pagina == 1 && mods.empty()) {
         const std::string t = juego(textos.sin_mods);

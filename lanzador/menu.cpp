@@ -13,7 +13,7 @@ namespace {
 // Window sizes by the stored index `tamano`.
 constexpr std::array<const char*, 3> kTam = {"480p", "720p", "1080p"};
 
-enum Pagina { kPrincipal = 0, kMods = 1, kOpciones = 2, kControles = 3, kDetalle = 4, kRed = 5 };
+enum Pagina { kPrincipal = 0, kMods = 1, kOpciones = 2, kControles = 3, kDetalle = 4, kRed = 5, kPregunta = 6 };
 
 // Rows of the options page.
 enum FilaOpciones {
@@ -70,6 +70,7 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
     case kMods: {
         std::vector<std::string> filas;
         for (const Mod& m : mods) filas.push_back((m.activo ? "[x]" : "[ ]") + marca(m) + " " + m.nombre);
+        filas.push_back(t.boton_instalar);
         filas.push_back(t.boton_volver);
         return filas;
     }
@@ -96,12 +97,17 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
     }
     case kDetalle: {
         std::vector<std::string> filas;
-        if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size()))
+        if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size())) {
             filas.push_back(mods[static_cast<std::size_t>(mod_detalle)].activo ? t.boton_desactivar
                                                                                  : t.boton_activar);
+            filas.push_back(t.boton_quitar);
+        }
         filas.push_back(t.boton_volver);
         return filas;
     }
+    case kPregunta:
+        if (pregunta == kPreguntaReemplazar) return {t.boton_reemplazar, t.boton_ambos, t.boton_cancelar};
+        return {t.boton_quitar, t.boton_cancelar};
     case kRed: {
         std::string ip = editando_ip ? red_ip + "_" : red_ip.empty() ? t.valor_sin_poner : red_ip;
         std::string puerto = std::to_string(red_puerto);
@@ -147,6 +153,8 @@ int Lanzador::aceptar() {
     case kMods:
         if (es_volver) {
             volver();
+        } else if (seleccion == static_cast<int>(mods.size())) {
+            return kElegirArchivo;
         } else {
             mod_detalle = seleccion;
             pagina = kDetalle;
@@ -177,11 +185,16 @@ int Lanzador::aceptar() {
     case kDetalle:
         if (es_volver) {
             volver();
+        } else if (seleccion == 1) {
+            pagina = kPregunta;
+            pregunta = kPreguntaQuitar;
+            seleccion = 1;  // Cancel: removing takes a deliberate step
         } else {
             const auto i = static_cast<std::size_t>(mod_detalle);
             poner_activo(i, !mods[i].activo);
         }
         break;
+    case kPregunta: responder(seleccion); break;
     case kRed:
         switch (seleccion) {
         case kRol:
@@ -255,6 +268,10 @@ void Lanzador::cambiar(int dir) {
 }
 
 void Lanzador::volver() {
+    if (pagina == kPregunta) {
+        responder(-1);  // as Cancel
+        return;
+    }
     if (pagina == kDetalle) {
         pagina = kMods;
         seleccion = mod_detalle;
@@ -281,7 +298,7 @@ int Lanzador::tecla(Tecla t) {
     }
     const int n = static_cast<int>(opciones_actuales().size());
 
-    if (pagina == kDetalle && (t == Tecla::Arriba || t == Tecla::Abajo)) {
+    if ((pagina == kDetalle || pagina == kPregunta) && (t == Tecla::Arriba || t == Tecla::Abajo)) {
         // Up and down scroll the description; the buttons are reached with left and right.
         desplazar(t == Tecla::Arriba ? -1 : 1);
         return kNada;
@@ -295,8 +312,8 @@ int Lanzador::tecla(Tecla t) {
         break;
     case Tecla::Izquierda:
     case Tecla::Derecha:
-        if (pagina == kDetalle)
-            seleccion = modulo(seleccion + 1, n);
+        if (pagina == kDetalle || pagina == kPregunta)
+            seleccion = modulo(seleccion + (t == Tecla::Derecha ? 1 : -1), n);
         else
             cambiar(t == Tecla::Derecha ? +1 : -1);
         break;

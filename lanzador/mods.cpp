@@ -34,6 +34,7 @@ void Lanzador::cargar_mods() {
     const std::vector<std::string> activos = texto ? kv::leer_mods_cfg_texto(*texto).activos : std::vector<std::string>{};
 
     for (std::string& carpeta : kv::subcarpetas(dir_mods)) {
+        if (carpeta.starts_with(instalar::kPrefijoInstalando)) continue;  // an install's unfinished work
         Mod m;
         m.carpeta = std::move(carpeta);
         m.nombre = m.carpeta;

@@ -55,9 +55,16 @@ inline constexpr char separador_busqueda = ':';
 // step fails.
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido);
 
+// The temporary folder of a mod install: this prefix and six letters or
+// digits, inside the mods folder. The install renames each finished mod out
+// of it; what is left of one cut off (killed, a full disk) is garbage.
+inline constexpr std::string_view kPrefijoInstalando = ".kv_instalando-";
+
 // Removes from `carpeta` (not below it) the temporary files escribir_atomico
 // names "<file>.tmp-XXXXXX" that saves cut off by a crash left behind, once
 // they are a minute old: no save takes that long, so none is still in use.
+// Also every install folder (above) with all it holds, whatever its age:
+// the launcher calls this at start-up, before it starts an install of its own.
 void limpiar_temporales(const std::filesystem::path& carpeta);
 
 // --- Environment of this process (inherited by the programs it starts) ---
