@@ -102,7 +102,7 @@ TEST(Menu, FilasDeCadaPagina) {
              L.red_ip = "10.0";
          },
          {"Jugador: 1 (anfitrión)", "IP del otro PC: 10.0_", "Puerto: 7030", "Conectar y jugar", "Volver"}},
-        {"página desconocida", "", [](Lanzador& L) { ir(L, 6, 0); }, {}},
+        {"página desconocida", "", [](Lanzador& L) { ir(L, 7, 0); }, {}},
         {"página negativa", "", [](Lanzador& L) { ir(L, -1, 0); }, {}},
     };
     for (const Caso& c : casos) {
@@ -122,12 +122,12 @@ TEST(Menu, FilasConMods) {
         auto L = in.iniciado();
         const bool es = std::string(idioma) == "es";
         ir(*L, 1, 0);
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "[x] Nombre" : "[x] Name", "[ ] b", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "[x] Nombre" : "[x] Name", "[ ] b", es ? "Instalar mod..." : "Install mod...", es ? "Volver" : "Back"}));
         ir(*L, 4, 0);
         L->mod_detalle = 0;
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Desactivar" : "Turn off", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Desactivar" : "Turn off", es ? "Quitar" : "Remove", es ? "Volver" : "Back"}));
         L->mod_detalle = 1;
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Activar" : "Turn on", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Activar" : "Turn on", es ? "Quitar" : "Remove", es ? "Volver" : "Back"}));
     }
 }
 
@@ -356,7 +356,7 @@ TEST(Menu, EntrarEnModsRecargaElCatalogo) {
     poner_mods(in);
     ir(*L, 0, 2);
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x] Name", "[ ] b", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x] Name", "[ ] b", "Install mod...", "Back"}));
 }
 
 TEST(Menu, ActivarYDesactivarMods) {
@@ -382,10 +382,10 @@ TEST(Menu, ActivarYDesactivarMods) {
     // Detail page: accepting the first button flips the mod; back selects its row.
     ir(*L, 1, 0);
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn on", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn on", "Remove", "Back"}));
     L->aviso_frames = 0;
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn off", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn off", "Remove", "Back"}));
     EXPECT_EQ(mods_cfg(), std::string(kCabeceraMods) + "a\nb\n");
     EXPECT_EQ(L->aviso_frames, 90);
     EXPECT_EQ(L->pagina, 4);
@@ -598,7 +598,7 @@ Filas conflictos(const Lanzador& L, std::size_t i) {
 TEST(OrdenDeCarga, MarcasYMovimientos) {
     Instalacion in;
     auto L = con_choques(in);
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- One", "[x]+ b", "[x] d", "[ ] c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- One", "[x]+ b", "[x] d", "[ ] c", "Install mod...", "Back"}));
 
     // Page Down moves "a" after "b": written at once, and the marks follow.
     L->aviso_frames = 0;
@@ -606,7 +606,7 @@ TEST(OrdenDeCarga, MarcasYMovimientos) {
     EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\n");
     EXPECT_EQ(L->seleccion, 1);
     EXPECT_EQ(L->aviso_frames, 90);
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+ One", "[x] d", "[ ] c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+ One", "[x] d", "[ ] c", "Install mod...", "Back"}));
 
     // Moves stop at the ends of the active mods; a mod that is off, or
     // another page, does not move at all.
@@ -629,7 +629,7 @@ TEST(OrdenDeCarga, MarcasYMovimientos) {
     ir(*L, 1, 3);
     L->tecla(Tecla::Derecha);  // c on
     EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\nc\n");
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+- One", "[x] d", "[x]+ c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+- One", "[x] d", "[x]+ c", "Install mod...", "Back"}));
     // A mod that is off is stepped over: "c" changes places with "a".
     L->mods[2].activo = false;
     L->guardar_mods();
