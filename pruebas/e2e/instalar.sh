@@ -13,10 +13,13 @@ source "$(dirname "$0")/comun.sh" "$1"
 comprimir="$2"
 arrastrar="$3"
 copiar_instalacion
+# A short windowless game instead of the playable demo.
+printf 'extra = --vantor-espera 500\n' >>"$INST/lanzador.ini"
 mods_cfg="$INST/mods/mods.cfg"
 log="$INST/datos/ultima_sesion.log"
 anteriores="$INST/datos/mods_anteriores"
 activos() { grep -v '^#' "$mods_cfg" | tr -d '\r' | tr '\n' ' '; }
+activos_son() { [ "$(activos)" = "$1" ]; }
 esperar() {  # esperar DESCRIPCION ORDEN...: up to 20 s for the command to succeed
   local que="$1"
   shift
@@ -37,7 +40,7 @@ iniciar_x
 cd "$trabajo"  # a relative path, as a file manager or a shell hands it
 iniciar_lanzador demo.zip
 ventana=$(esperar_ventana)
-esperar "the mod was not installed and switched on: $(activos)" test "$(activos)" = "${antes}demo "
+esperar "the mod was not installed and switched on" activos_son "${antes}demo "
 cmp -s "$trabajo/demo/mod.txt" "$INST/mods/demo/mod.txt" || falla "the installed mod.txt differs"
 ls -A "$INST/mods" | grep -q '^\.kv_instalando-' && falla "the temporary folder was left behind"
 
@@ -61,7 +64,7 @@ esperar "Replace did not keep the old folder" compgen -G "$anteriores/demo 20*/m
 
 # Another archive dropped: installed at once, switched on last.
 "$arrastrar" "$ventana" "$trabajo/otro.7z" || falla "the second drop was not taken"
-esperar "the dropped archive was not installed: $(activos)" test "$(activos)" = "${antes}demo otro "
+esperar "the dropped archive was not installed" activos_son "${antes}demo otro "
 
 # Its page is open: Right to "Remove", Return; the question starts on
 # Cancel: Left, Return.
