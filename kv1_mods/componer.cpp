@@ -1,24 +1,15 @@
 // Composing the active mods into the ROM image the runner lends at boot.
-//
-// Image fields read (little-endian, offsets from the start of the image):
-//   12    4 bytes  game code, "KVRQ"
-//   0x40  u32      FNT offset         0x44  u32  FNT size
-//   0x48  u32      FAT offset         0x4C  u32  FAT size
-// FNT main table: 8 bytes per directory, at FNT + 8 * (id & 0xFFF):
-//   +0 u32 sub-table offset (from the FNT)   +4 u16 first file id
-// FNT sub-table entries: u8 L (0 ends the directory), a name of L & 0x7F
-//   bytes, then when L & 0x80 a u16 sub-directory id; files take
-//   consecutive ids from the directory's first one.
-// FAT: 8 bytes per file id, u32 start and u32 end (exclusive) in the image.
+// The image's file tables are read through formatos/nds.hpp; the game code at
+// 12 must be "KVRQ".
 //
 // What each mod folder changes, and in which order, is settled first by the
 // plan (plan_mods/plan.hpp), read from the folders alone; the launcher's
 // load-order view reads the same plan. This file carries it out on the image.
 //
-// The tables of the image are outside input like any file: a FAT pair, an
-// FNT entry or a name that reaches outside the image (or outside its own
-// table) counts as missing, so no byte outside the image is ever read or
-// written, whatever the image holds.
+// The tables of the image are outside input like any file: a FAT pair that
+// reaches outside the image counts as missing, like what the table reader
+// refuses, so no byte outside the image is ever read or written, whatever
+// the image holds.
 #include "componer.hpp"
 
 #include <algorithm>
@@ -34,6 +25,7 @@
 #include "estado.hpp"
 #include "lineas.hpp"
 #include "lista_mods.hpp"
+#include "nds.hpp"
 #include "nftr.hpp"
 #include "paquetes.hpp"
 #include "plan.hpp"
@@ -49,8 +41,6 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kSector = 512;
 using kv::plan::kFondoBytes;
 constexpr std::uint64_t kMaxFat = 0xFFFFFFFF;  // a FAT pair cannot name a byte past this
-constexpr std::size_t kMaxRutas = 0x10000;     // file ids are 16-bit
-constexpr int kMaxProfundidad = 32;
 // The overlay's copies of game tables and pictures: none of them comes near
 // this, and each is held for the whole session.
 constexpr std::uint64_t kMaxCopia = std::uint64_t{32} << 20;
@@ -59,8 +49,10 @@ constexpr const char* kAvisoPieza = "[mods] aviso: '%s' y '%s' cambian la misma 
 
 std::uint64_t redondear(std::uint64_t x) { return (x + kSector - 1) / kSector * kSector; }
 
+// One screen of pixels, whatever the file gave (a file changed since the
+// plan read it leaves zeros, never a short screen).
 std::vector<std::uint32_t> pixeles(const kv::Bytes& b) {
-    std::vector<std::uint32_t> p(b.size() / 4);
+    std::vector<std::uint32_t> p(kFondoBytes / 4);
     for (std::size_t i = 0; i < p.size(); ++i) p[i] = kv::u32(b, 4 * i);
     return p;
 }
@@ -86,9 +78,7 @@ std::string idioma_de_textos() {
     return idioma.empty() ? "en" : idioma;
 }
 
-struct Par {
-    std::uint32_t inicio = 0, fin = 0;
-};
+using kv::nds::Par;
 
 struct Contadores {
     unsigned aplicados = 0, ignorados = 0;
@@ -100,7 +90,6 @@ public:
     void ejecutar();
 
 private:
-    void recorrer(std::uint16_t directorio, const std::string& prefijo, int profundidad);
     void calcular_cursor();
     std::optional<Par> par(std::uint32_t id) const;
     std::optional<std::uint32_t> id_de(const std::string& ruta) const;
@@ -115,15 +104,10 @@ private:
     void combinar_paquetes();
     void copiar_para_overlay();
 
-    std::uint64_t fnt_ = 0, fnt_fin_ = 0;  // the FNT, cut to the image
-    std::uint64_t fat_ = 0, fat_entradas_ = 0;
+    kv::nds::Tablas t_;
     std::map<std::string, std::uint32_t> rutas_;
-    std::array<bool, 0x1000> recorrido_{};
-    std::uint64_t por_recorrer_ = 0;  // FNT bytes the walk may still read
-    std::size_t archivos_vistos_ = 0;
-    bool cortado_ = false;
     std::uint64_t cursor_ = 0;
-    std::map<std::string, Piezas> piezas_;
+    std::map<std::string, kv::Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
 };
@@ -148,18 +132,12 @@ void Composicion::ejecutar() {
         return;
     }
 
-    {
-        const auto img = imagen();
-        fnt_ = kv::u32(img, 0x40);
-        fnt_fin_ = std::min<std::uint64_t>(fnt_ + kv::u32(img, 0x44), img.size());
-        fat_ = kv::u32(img, 0x48);
-        fat_entradas_ = kv::u32(img, 0x4C) / 8;
-    }
-    por_recorrer_ = fnt_fin_ - std::min(fnt_, fnt_fin_);
-    recorrer(0xF000, "/", 0);
-    if (cortado_)
+    t_ = kv::nds::tablas(imagen());
+    const kv::nds::Recorrido recorrido = kv::nds::recorrer(
+        imagen(), t_, [&](std::string_view ruta, std::uint32_t id) { rutas_.emplace(ruta, id); });
+    if (recorrido.cortado)
         logf("[mods] aviso: la tabla de nombres de la ROM se recorre mas de una vez; se corta tras %zu archivos",
-             archivos_vistos_);
+             recorrido.archivos);
     calcular_cursor();
 
     const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
@@ -169,72 +147,24 @@ void Composicion::ejecutar() {
     copiar_para_overlay();
 }
 
-void Composicion::recorrer(std::uint16_t directorio, const std::string& prefijo, int profundidad) {
-    // A real tree meets each directory once; tables that name one again (or
-    // loop) would otherwise multiply the walk.
-    const unsigned indice = directorio & 0xFFFu;
-    if (profundidad > kMaxProfundidad || recorrido_[indice] || cortado_) return;
-    recorrido_[indice] = true;
-
-    const auto img = imagen();
-    const std::uint64_t entrada = fnt_ + 8ull * indice;
-    if (entrada + 8 > fnt_fin_) return;
-    std::uint64_t pos = fnt_ + kv::u32(img, entrada);
-    std::uint32_t id = kv::u16(img, entrada + 4);
-    std::string ruta = prefijo;  // one buffer for every entry's path
-    while (pos < fnt_fin_) {
-        const std::uint8_t l = kv::u8(img, pos++);
-        if (l == 0) return;
-        const std::size_t largo = l & 0x7Fu;
-        if (pos + largo > fnt_fin_) return;
-        // In a sound table every directory has a sub-table of its own, so the
-        // walk reads each byte of the FNT once and meets at most 65536 files;
-        // directories that share one (or overlap) would multiply it.
-        const std::uint64_t coste = 1 + largo + (l & 0x80 ? 2 : 0);
-        if (coste > por_recorrer_ || (!(l & 0x80) && archivos_vistos_ >= kMaxRutas)) {
-            cortado_ = true;
-            return;
-        }
-        por_recorrer_ -= coste;
-        ruta.resize(prefijo.size());
-        ruta.append(como_texto(img.subspan(pos, largo)));
-        pos += largo;
-        if (l & 0x80) {
-            if (pos + 2 > fnt_fin_) return;
-            const std::uint16_t sub = kv::u16(img, pos);
-            pos += 2;
-            if (!recorrido_[sub & 0xFFFu] && profundidad < kMaxProfundidad)
-                recorrer(sub, ruta + "/", profundidad + 1);
-        } else {
-            ++archivos_vistos_;
-            if (const auto it = rutas_.find(ruta); it != rutas_.end()) it->second = id++;
-            else rutas_.emplace(ruta, id++);
-        }
-    }
-}
-
 void Composicion::calcular_cursor() {
     const auto img = imagen();
     std::uint64_t fin = 0;
-    for (std::uint64_t i = 0; i < fat_entradas_; ++i) {
-        const std::uint64_t pos = fat_ + 8 * i;
-        if (!kv::cabe(img.size(), pos, 8)) break;
-        const std::uint32_t inicio = kv::u32(img, pos), fin_archivo = kv::u32(img, pos + 4);
-        if (inicio <= fin_archivo && fin_archivo <= img.size()) fin = std::max<std::uint64_t>(fin, fin_archivo);
+    for (std::uint64_t i = 0; i < t_.fat_entradas; ++i) {
+        const auto p = kv::nds::par(img, t_, static_cast<std::uint32_t>(i));
+        if (!p) break;
+        if (p->inicio <= p->fin && p->fin <= img.size()) fin = std::max<std::uint64_t>(fin, p->fin);
     }
     // Moved files must not land on the tables either, wherever the image
     // keeps them.
-    const std::uint64_t fat_fin = std::min<std::uint64_t>(fat_ + 8 * fat_entradas_, img.size());
-    cursor_ = redondear(std::max({fin, fnt_fin_, fat_fin}));
+    const std::uint64_t fat_fin = std::min<std::uint64_t>(t_.fat + 8 * t_.fat_entradas, img.size());
+    cursor_ = redondear(std::max({fin, t_.fnt_fin, fat_fin}));
 }
 
 std::optional<Par> Composicion::par(std::uint32_t id) const {
-    if (id >= fat_entradas_) return std::nullopt;
     const auto img = imagen();
-    const std::uint64_t pos = fat_ + 8ull * id;
-    if (!kv::cabe(img.size(), pos, 8)) return std::nullopt;
-    const Par p{kv::u32(img, pos), kv::u32(img, pos + 4)};
-    if (p.fin < p.inicio || p.fin > img.size()) return std::nullopt;
+    const auto p = kv::nds::par(img, t_, id);
+    if (!p || p->fin < p->inicio || p->fin > img.size()) return std::nullopt;
     return p;
 }
 
@@ -265,12 +195,11 @@ std::uint64_t Composicion::cabida(std::uint32_t id) const {
 bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     const auto p = par(id);
     if (!p) return false;
-    const std::uint64_t pos_fat = fat_ + 8ull * id;
     const std::uint64_t s = nuevos.size();
     if (s <= p->fin - p->inicio) {
         const auto img = imagen();
         std::copy(nuevos.begin(), nuevos.end(), img.begin() + p->inicio);
-        kv::poner_u32(img, pos_fat + 4, static_cast<std::uint32_t>(p->inicio + s));
+        kv::nds::poner_par(img, t_, id, {p->inicio, static_cast<std::uint32_t>(p->inicio + s)});
         return true;
     }
     const std::uint64_t fin = cursor_ + s;
@@ -281,8 +210,7 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     }
     const auto img = imagen();
     std::copy(nuevos.begin(), nuevos.end(), img.begin() + static_cast<std::ptrdiff_t>(cursor_));
-    kv::poner_u32(img, pos_fat, static_cast<std::uint32_t>(cursor_));
-    kv::poner_u32(img, pos_fat + 4, static_cast<std::uint32_t>(fin));
+    kv::nds::poner_par(img, t_, id, {static_cast<std::uint32_t>(cursor_), static_cast<std::uint32_t>(fin)});
     cursor_ = redondear(fin);
     return true;
 }
@@ -290,12 +218,11 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
 void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
     const char* nombre = m.nombre.c_str();
     kv::Bytes fondo;
-    // Read whatever stands there, so that a wrong one is reported; the plan
-    // only tells the load-order view which of them will count.
-    if (leer(m.carpeta / "fondo_ficha.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes)
-        g_fondo_ficha = pixeles(fondo);
+    // The plan has said which backgrounds count (a file of exactly the right
+    // size); whatever stands there now is read as one screen.
+    if (m.fondo_ficha && leer(m.carpeta / "fondo_ficha.argb", fondo, kFondoBytes)) g_fondo_ficha = pixeles(fondo);
     fondo.clear();
-    if (leer(m.carpeta / "fondo_entrenamiento.argb", fondo, kFondoBytes) && fondo.size() == kFondoBytes) {
+    if (m.fondo_entrenamiento && leer(m.carpeta / "fondo_entrenamiento.argb", fondo, kFondoBytes)) {
         g_fondo_abajo = pixeles(fondo);
         logf("[mods] '%s': menu de entrenamiento disponible (se abre hablando con el NPC entrenador)", nombre);
     }
@@ -381,7 +308,7 @@ void Composicion::combinar_paquetes() {
         const auto cabecera = leer_id(id_cabecera);
         const auto cuerpo = leer_id(id_cuerpo);
         kv::Bytes cabecera_nueva, cuerpo_nuevo;
-        if (!cabecera || !cuerpo || !combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo)) {
+        if (!cabecera || !cuerpo || !kv::combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo)) {
             logf("[mods] no pude combinar el paquete %s", paquete.c_str());
             continue;
         }

@@ -99,7 +99,7 @@ KV1_MODS_API int kv1_pk_combinar(const uint8_t* cabecera, std::size_t largo_cabe
     try {
         const kv::Vista vista_cabecera = cabecera ? kv::Vista(cabecera, largo_cabecera) : kv::Vista();
         const kv::Vista vista_cuerpo = cuerpo ? kv::Vista(cuerpo, largo_cuerpo) : kv::Vista();
-        return combinar_paquete(vista_cabecera, vista_cuerpo, piezas, cabecera_salida, cuerpo_salida) ? 1 : 0;
+        return kv::combinar_paquete(vista_cabecera, vista_cuerpo, piezas, cabecera_salida, cuerpo_salida) ? 1 : 0;
     } catch (const std::exception&) {
         return 0;
     }

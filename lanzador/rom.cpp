@@ -1,6 +1,5 @@
 #include "rom.hpp"
 
-#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -8,7 +7,7 @@ namespace lanz {
 
 namespace {
 
-constexpr std::size_t kCabecera = 512;
+using kv::nds::kCabecera;
 constexpr std::uint64_t kMaxTablas = 0x4000000;  // 64 MiB
 
 std::size_t leer_en(std::ifstream& f, std::uint8_t* destino, std::size_t n) {
@@ -29,9 +28,7 @@ bool Rom::abrir(const std::filesystem::path& imagen) {
     cabeza.resize(kCabecera);
     if (leer_en(f, cabeza.data(), kCabecera) < kCabecera) return false;
 
-    const std::uint64_t fin_fnt = std::uint64_t{kv::u32(cabeza, 0x40)} + kv::u32(cabeza, 0x44);
-    const std::uint64_t fin_fat = std::uint64_t{kv::u32(cabeza, 0x48)} + kv::u32(cabeza, 0x4C);
-    const std::uint64_t fin_tablas = std::max(fin_fnt, fin_fat);
+    const std::uint64_t fin_tablas = kv::nds::fin_tablas(cabeza);
     if (fin_tablas > kMaxTablas) return false;
 
     // A file shorter than its tables claim leaves the rest as zero bytes.
@@ -45,52 +42,11 @@ bool Rom::abrir(const std::filesystem::path& imagen) {
 bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out, std::uint64_t limite) const {
     if (cabeza.size() < kCabecera) return false;
     const kv::Vista c(cabeza);
-    const std::uint32_t fnt = kv::u32(c, 0x40);
-    const std::uint32_t fat = kv::u32(c, 0x48);
-
-    std::uint32_t dir = 0xF000;
-    std::size_t pos = ruta_rom.empty() ? 0 : 1;  // skip the leading "/"
-    std::uint32_t id_archivo = 0;
-    for (bool hallado = false; !hallado;) {
-        const std::size_t barra = ruta_rom.find('/', pos);
-        const bool ultimo = barra == std::string_view::npos;
-        const std::string_view componente = ruta_rom.substr(pos, ultimo ? std::string_view::npos : barra - pos);
-
-        const std::uint64_t entrada = std::uint64_t{fnt} + (dir & 0xFFF) * 8u;
-        std::uint64_t p = static_cast<std::uint32_t>(fnt + kv::u32(c, entrada));  // 32-bit sum, as the format's users do
-        std::uint32_t id = kv::u16(c, entrada + 4);
-        bool bajar = false;
-        for (;;) {
-            if (p >= c.size()) return false;
-            const std::uint8_t tipo = c[p++];
-            if (tipo == 0) return false;
-            const std::size_t largo = tipo & 0x7F;
-            if (!kv::cabe(c.size(), p, largo)) return false;
-            const std::string_view nombre(reinterpret_cast<const char*>(c.data() + p), largo);
-            p += largo;
-            if (tipo & 0x80) {
-                const std::uint16_t sub = kv::u16(c, p);
-                p += 2;
-                if (!ultimo && nombre == componente) {
-                    dir = sub;
-                    bajar = true;
-                    break;
-                }
-            } else {
-                if (ultimo && nombre == componente) {
-                    id_archivo = id;
-                    hallado = true;
-                    break;
-                }
-                ++id;
-            }
-        }
-        if (bajar) pos = barra + 1;
-    }
-
-    const std::uint64_t fila = std::uint64_t{fat} + std::uint64_t{id_archivo} * 8;
-    const std::uint32_t inicio = kv::u32(c, fila);
-    const std::uint32_t fin = kv::u32(c, fila + 4);
+    const kv::nds::Tablas t = kv::nds::tablas(c);
+    const auto id = kv::nds::buscar(c, t, ruta_rom);
+    const auto par = id ? kv::nds::par(c, t, *id) : std::nullopt;
+    if (!par) return false;
+    const std::uint32_t inicio = par->inicio, fin = par->fin;
     if (fin < inicio || fin - inicio > limite) return false;
 
     if (fin > c.size()) {

@@ -1,18 +1,13 @@
-// Finds files inside the game's Nintendo DS cartridge image by their ROM path.
-//
-// Cartridge header fields used (little-endian u32):
-//   0x40 FNT offset   0x44 FNT size   0x48 FAT offset   0x4C FAT size
-// FNT main table: 8 bytes per directory, indexed by (id & 0xFFF):
-//   +0 u32 sub-table offset (from the FNT)   +4 u16 first file id   +6 unused
-// FNT sub-table entries: u8 L (0 ends), name of L & 0x7F bytes, and when
-//   L & 0x80 a u16 sub-directory id; files take consecutive ids.
-// FAT: 8 bytes per file id: u32 start, u32 end (exclusive) within the image.
+// Finds files inside the game's Nintendo DS cartridge image by their ROM
+// path: the header and tables are kept in memory, read through
+// formatos/nds.hpp, and a file beyond them is read from disk.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
 #include "bytes.hpp"
+#include "nds.hpp"
 
 namespace lanz {
 

@@ -8,19 +8,14 @@
 set -euo pipefail
 
 biblioteca=${1:?uso: comprobar_exportaciones.sh kv1_mods.dll|kv1_mods.so}
-esperadas="kv1_mods_componer_v1
-kv1_mods_fotograma_v1
-kv1_mods_guardar_v1
-kv1_mods_lista_v1
-kv1_mods_overlay_activo_v1
-kv1_mods_overlay_alternar_v1
-kv1_mods_overlay_ctrl_v1
-kv1_mods_overlay_dibujar_v1
-kv1_mods_overlay_disponible_v1
-kv1_mods_overlay_teclas_v1
-kv1_mods_overlay_toque_v1
-kv1_mods_trucos_v1
-kv1_pk_combinar"
+# The list is the one the public header gives runners: its X-macro
+# KV1_MODS_EXPORTACIONES, one X(name, type) per export.
+cabecera="$(dirname "$0")/../kv1_mods/kv1_mods.h"
+esperadas=$(sed -n '/^#define KV1_MODS_EXPORTACIONES(X)/,/^[^ ]/ s/^ *X(\([A-Za-z0-9_]*\),.*/\1/p' "$cabecera" | sort)
+if [ -z "$esperadas" ]; then
+  echo "comprobar_exportaciones: no export list in $cabecera" >&2
+  exit 1
+fi
 
 case "$biblioteca" in
   *.dll)

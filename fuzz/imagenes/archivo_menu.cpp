@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
     const kv::Bytes entrada(datos, datos + n);
     ent::olvidar_imagenes();
-    ent::g_piezas = ent::leer_archivo_menu(entrada);
+    ent::g_piezas = kv::leer_archivo_menu(entrada);
     ent::g_piezas_cargadas = true;
-    ent::Pieza crudo, empaquetado;
-    if (ent::pac_a_pieza(entrada, crudo, true)) ent::g_piezas["CRUDO"] = crudo;
-    if (ent::pac_a_pieza(entrada, empaquetado, false)) ent::g_piezas["EMPAQUETADO"] = empaquetado;
+    kv::Pieza crudo, empaquetado;
+    if (kv::pac_a_pieza(entrada, crudo, true)) ent::g_piezas["CRUDO"] = crudo;
+    if (kv::pac_a_pieza(entrada, empaquetado, false)) ent::g_piezas["EMPAQUETADO"] = empaquetado;
     const struct {
         int w, h;
     } formas[] = {{1, 2}, {2, 2}, {4, 3}, {14, 2}};

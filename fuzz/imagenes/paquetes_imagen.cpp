@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         claves.push_back(kv::u32(indice, 48 + 8 * e));
     }
     for (std::uint32_t c : claves) {
-        (void)ent::leer_imagen_pk(indice, cuerpo, c);
-        (void)ent::leer_icono_lista(indice, cuerpo, c);
-        (void)ent::leer_banner(indice, cuerpo, c);
+        (void)kv::leer_imagen_pk(indice, cuerpo, c);
+        (void)kv::leer_icono_lista(indice, cuerpo, c);
+        (void)kv::leer_banner(indice, cuerpo, c);
     }
     ent::olvidar_imagenes();
     for (kv::Bytes* h : {&kv1::g_fac_h, &kv1::g_fab_h, &kv1::g_ih_h, &kv1::g_mbd_h}) *h = indice;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "constructor_lz10.hpp"
-#include "ent/lz10.hpp"
+#include "lz10.hpp"
 #include "semillas.hpp"
 
 namespace {
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
     const kv::Bytes entrada(datos, datos + n);
-    const kv::Bytes salida = ent::lz10(entrada);
+    const kv::Bytes salida = kv::lz10(entrada);
     exigir(salida.size() <= kv::u24(entrada, 1) + 17u);
-    exigir(ent::lz10(kv::constructor::comprimir_lz10(entrada)) == entrada);
+    exigir(kv::lz10(kv::constructor::comprimir_lz10(entrada)) == entrada);
     return 0;
 }

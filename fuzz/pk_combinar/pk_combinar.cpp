@@ -19,7 +19,7 @@ void exigir(bool condicion) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const kv::Vista entrada(datos, largo);
     std::size_t pos = 0;
-    kv1::Piezas piezas;
+    kv::Piezas piezas;
     const unsigned cuantas = kv::u8(entrada, pos++) & 3;
     for (unsigned i = 0; i < cuantas && pos < largo; ++i) {
         const std::uint32_t numero = kv::u32(entrada, pos);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         }
     }
     kv::Bytes otra_cabecera, otro_cuerpo;
-    exigir(kv1::combinar_paquete(cabecera_salida, cuerpo_salida, {}, otra_cabecera, otro_cuerpo));
+    exigir(kv::combinar_paquete(cabecera_salida, cuerpo_salida, {}, otra_cabecera, otro_cuerpo));
     exigir(otra_cabecera == cabecera_salida && otro_cuerpo == cuerpo_salida);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 #include "rom.hpp"
 #include "semillas.hpp"
 
@@ -27,7 +28,7 @@ void buscar(const lanz::Rom& rom) {
     rom.archivo("/data_qx/font/FONT12T.NFTR", out);
     rom.archivo("/data_qx/font", out);
     int n = 0;
-    for (const auto& e : kv::constructor::listar_nds(rom.cabeza)) {
+    for (const auto& e : kv::nds::listar(rom.cabeza)) {
         if (++n > 64) break;
         rom.archivo(e.ruta, out);
     }

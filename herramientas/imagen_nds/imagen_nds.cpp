@@ -12,6 +12,7 @@
 
 #include "archivo.hpp"
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 #include "rom.hpp"
 
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ int listar(const std::vector<std::string>& args) {
     // Listing needs only the header and the tables, the part Rom keeps.
     lanz::Rom rom;
     if (!rom.abrir(args[0])) return falla("not a readable cartridge image: " + args[0]);
-    for (const EntradaNds& e : listar_nds(rom.cabeza)) {
+    for (const kv::nds::EntradaNds& e : kv::nds::listar(rom.cabeza)) {
         const long long tam = e.fin >= e.inicio ? static_cast<long long>(e.fin - e.inicio) : -1;
         std::printf("%s\t%lld\n", e.ruta.c_str(), tam);
     }

@@ -11,7 +11,6 @@
 // pixel value 0 are transparent.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,48 +18,19 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "graficos.hpp"
 
 namespace ent {
 
-// A game palette colour (5 bits each of red, green, blue from bit 0; bit 15
-// ignored) as an opaque 0xAARRGGBB pixel.
-std::uint32_t color_juego(std::uint16_t c);
-
-// One decoded picture block: up to 256 palette colours (0 where the block has
-// none), the screen map (tile number bits 0 to 9, horizontal flip bit 10,
-// vertical flip bit 11, palette row bits 12 to 15) and 4-bit tiles of 32 bytes.
-struct Pieza {
-    std::array<std::uint32_t, 256> paleta{};
-    std::vector<std::uint16_t> mapa;
-    kv::Bytes teselas;
-    bool valida = false;
-};
-
-// A 64 × 64 picture, row-major 0xAARRGGBB, 0 where transparent.
-struct Imagen64 {
-    std::array<std::uint32_t, 64 * 64> pixeles{};
-    bool valida = false;
-};
+// The pictures as the game-format decoders give them.
+using kv::Imagen64;
+using kv::Pieza;
 
 // The menu archive's pieces by name (plus "Z05"), and whether it was read.
 extern std::map<std::string, Pieza> g_piezas;
 extern bool g_piezas_cargadas;
 // Portraits and bodies by cache key.
 extern std::map<std::uint32_t, Imagen64> g_caras;
-
-// --- Decoders: plain functions over the game's bytes ----------------------
-
-// A PAC block into `p` (unpacked first unless `crudo`); false, with `p`
-// untouched, when the block is not valid.
-bool pac_a_pieza(kv::Vista datos, Pieza& p, bool crudo);
-// The pieces of an unpacked menu archive; empty when it is not one.
-std::map<std::string, Pieza> leer_archivo_menu(kv::Vista archivo);
-// The 64 × 64 picture stored under `clave` in a face or body package.
-Imagen64 leer_imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave);
-// The 32 × 32 list icon of face `cara` (1024 pixels), empty when missing.
-std::vector<std::uint32_t> leer_icono_lista(kv::Vista indice, kv::Vista datos, std::uint32_t cara);
-// The name banner of technique `tecnica` (not valid when missing).
-Pieza leer_banner(kv::Vista indice, kv::Vista datos, std::uint32_t tecnica);
 
 // --- Cached pictures from the library's game-file copies ------------------
 

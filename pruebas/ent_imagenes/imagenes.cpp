@@ -58,7 +58,7 @@ TEST(ColorJuego, CincoBitsPorCanal) {
         std::uint32_t argb;
     } casos[] = {{0x0000, 0xFF000000}, {0x001F, 0xFFFF0000}, {0x03E0, 0xFF00FF00}, {0x7C00, 0xFF0000FF},
                  {0xFFFF, 0xFFFFFFFF}, {0x8001, 0xFF080000}, {0x0010, 0xFF830000}};
-    for (const auto& c : casos) EXPECT_EQ(ent::color_juego(c.juego), c.argb) << std::hex << c.juego;
+    for (const auto& c : casos) EXPECT_EQ(kv::color_juego(c.juego), c.argb) << std::hex << c.juego;
 }
 
 TEST_F(Imagenes, BloquePacValidoOInvalido) {
@@ -81,9 +81,9 @@ TEST_F(Imagenes, BloquePacValidoOInvalido) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        ent::Pieza p;
+        kv::Pieza p;
         p.mapa = {0xBEEF};
-        EXPECT_EQ(ent::pac_a_pieza(c.bloque, p, c.crudo), c.valido);
+        EXPECT_EQ(kv::pac_a_pieza(c.bloque, p, c.crudo), c.valido);
         if (!c.valido) {
             EXPECT_EQ(p.mapa, std::vector<std::uint16_t>{0xBEEF});
             continue;
@@ -114,9 +114,9 @@ TEST_F(Imagenes, ArchivoDeMenu) {
     sin_magia[1] = 'X';
     Bytes bloque_fuera = construir_archivo_menu({{"X.PAC", a1}, {"Y.PAC", a1}});
     kv::poner_u32(bloque_fuera, 0x28, 0x100000);
-    EXPECT_TRUE(ent::leer_archivo_menu(sin_magia).empty());
-    EXPECT_TRUE(ent::leer_archivo_menu(Bytes(0x21F, 0)).empty());
-    const auto solo_y = ent::leer_archivo_menu(bloque_fuera);
+    EXPECT_TRUE(kv::leer_archivo_menu(sin_magia).empty());
+    EXPECT_TRUE(kv::leer_archivo_menu(Bytes(0x21F, 0)).empty());
+    const auto solo_y = kv::leer_archivo_menu(bloque_fuera);
     EXPECT_EQ(solo_y.size(), 1u);
     EXPECT_TRUE(solo_y.count("Y"));
 }
@@ -257,12 +257,12 @@ TEST_F(Imagenes, ImagenesDePaqueteDanadas) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const auto p = construir_paquete({{7, comprimir_lz10(c.imagen)}});
-        EXPECT_EQ(ent::leer_imagen_pk(p.cabecera, p.cuerpo, 7).valida, c.valida);
+        EXPECT_EQ(kv::leer_imagen_pk(p.cabecera, p.cuerpo, 7).valida, c.valida);
     }
     // An entry reaching past the body.
     auto p = construir_paquete({{7, comprimir_lz10(bueno)}});
-    EXPECT_FALSE(ent::leer_imagen_pk(p.cabecera, kv::Vista(p.cuerpo).first(p.cuerpo.size() - 1), 7).valida);
-    EXPECT_FALSE(ent::leer_imagen_pk(p.cabecera, p.cuerpo, 8).valida);
+    EXPECT_FALSE(kv::leer_imagen_pk(p.cabecera, kv::Vista(p.cuerpo).first(p.cuerpo.size() - 1), 7).valida);
+    EXPECT_FALSE(kv::leer_imagen_pk(p.cabecera, p.cuerpo, 8).valida);
 }
 
 TEST_F(Imagenes, CaraAMitadDeTamano) {
@@ -313,8 +313,8 @@ TEST_F(Imagenes, IconoDeLista) {
     EXPECT_FALSE(ent::icono_lista_de(6, 0, 0));
     // A stride that puts entry 1 past the body.
     const auto lejos = construir_paquete_iconos({{5, pic}, {7, pic}}, 0x400);
-    EXPECT_TRUE(ent::leer_icono_lista(lejos.cabecera, lejos.cuerpo, 7).size() == 1024);
-    EXPECT_TRUE(ent::leer_icono_lista(lejos.cabecera, kv::Vista(lejos.cuerpo).first(0x400), 7).empty());
+    EXPECT_TRUE(kv::leer_icono_lista(lejos.cabecera, lejos.cuerpo, 7).size() == 1024);
+    EXPECT_TRUE(kv::leer_icono_lista(lejos.cabecera, kv::Vista(lejos.cuerpo).first(0x400), 7).empty());
 }
 
 TEST_F(Imagenes, BannerDeTecnica) {

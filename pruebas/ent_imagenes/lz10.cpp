@@ -1,4 +1,4 @@
-#include "ent/lz10.hpp"
+#include "lz10.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST(Lz10, DesempaquetaLoQueEmpaquetaNuestroCompresor) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const Bytes empaquetado = comprimir_lz10(caso.datos);
-        EXPECT_EQ(ent::lz10(empaquetado), caso.datos);
-        EXPECT_EQ(ent::lz10(comprimir_lz10(caso.datos, true)), caso.datos);
+        EXPECT_EQ(kv::lz10(empaquetado), caso.datos);
+        EXPECT_EQ(kv::lz10(comprimir_lz10(caso.datos, true)), caso.datos);
         if (caso.con_distancia_1) {
             EXPECT_TRUE(tiene_distancia_1(empaquetado));
             EXPECT_LT(empaquetado.size(), caso.datos.size());
@@ -85,7 +85,7 @@ TEST(Lz10, CabecerasYFlujosDanados) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        EXPECT_EQ(ent::lz10(caso.flujo), caso.esperado);
+        EXPECT_EQ(kv::lz10(caso.flujo), caso.esperado);
     }
 }
 

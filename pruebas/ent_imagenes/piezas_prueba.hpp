@@ -18,7 +18,7 @@ namespace prueba {
 inline std::uint16_t col(int r, int i) {
     return kv::constructor::color15(static_cast<std::uint8_t>(8 * r), static_cast<std::uint8_t>(8 * i), 8);
 }
-inline std::uint32_t argb(int r, int i) { return ent::color_juego(col(r, i)); }
+inline std::uint32_t argb(int r, int i) { return kv::color_juego(col(r, i)); }
 
 inline std::vector<std::uint16_t> paleta_filas(int filas) {
     std::vector<std::uint16_t> p;

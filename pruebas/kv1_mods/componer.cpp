@@ -13,6 +13,7 @@
 #include "carpeta_temporal.hpp"
 #include "componer.hpp"
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 #include "entorno.hpp"
 #include "estado.hpp"
 #include "nftr.hpp"
@@ -167,8 +168,7 @@ TEST_F(Composicion, FifosCuentanComoAusentes) {
     const auto log = componer();
     EXPECT_THAT(log, ::testing::Contains("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "a" / "trucos.txt") +
                                          " no es un archivo normal; se omite"));
-    EXPECT_THAT(log, ::testing::Contains("[mods] " + kv::plataforma::texto_utf8(t / "mods" / "a" / "fondo_ficha.argb") +
-                                         " no es un archivo normal; se omite"));
+    EXPECT_TRUE(kv1::g_fondo_ficha.empty()) << "the plan never counts a FIFO as a background";
     EXPECT_THAT(log, ::testing::Contains("[mods] 'a': data_qx/logic/en/item.dat no es un archivo normal; se omite"));
     EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 1 archivos aplicados"));
     EXPECT_EQ(archivo(kItem), std::string(64, 'i'));
@@ -282,7 +282,7 @@ TEST_F(Composicion, EnSuSitioSiCabeYSiNoAlCursor) {
     // The first move goes past every file (and table), on a 512 boundary;
     // the next one after it, on the next boundary.
     std::uint32_t fin_previo = 0;
-    for (const auto& e : kv::constructor::listar_nds(juego.bytes)) fin_previo = std::max(fin_previo, e.fin);
+    for (const auto& e : kv::nds::listar(juego.bytes)) fin_previo = std::max(fin_previo, e.fin);
     fin_previo = std::max(fin_previo, juego.fin_tablas());
     const auto [u_inicio, u_fin] = fat(kUnitno);
     EXPECT_EQ(u_inicio % 512, 0u);
@@ -439,10 +439,7 @@ TEST_F(Composicion, FondosSoloDeTamanoExacto) {
     activos("a\nb\n");
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': menu de entrenamiento disponible (se abre hablando con el "
                                         "NPC entrenador)",
-                                        "[mods] 'a': 0 archivos aplicados",
-                                        "[mods] " + kv::plataforma::texto_utf8(t / "mods" / "b" / "fondo_entrenamiento.argb") +
-                                            " pasa de 196608 bytes; se omite",
-                                        "[mods] 'b': 0 archivos aplicados"));
+                                        "[mods] 'a': 0 archivos aplicados", "[mods] 'b': 0 archivos aplicados"));
     for (const auto* f : {&kv1::g_fondo_abajo, &kv1::g_fondo_ficha}) {
         ASSERT_EQ(f->size(), 0xC000u);
         EXPECT_EQ(f->front(), 0x11000044u);

@@ -22,7 +22,7 @@ struct Resultado {
 
 // Merges through the export, with the outputs pre-filled so that a refusal
 // can be seen to leave them alone.
-Resultado combinar(const kv::Bytes& cabecera, const kv::Bytes& cuerpo, const kv1::Piezas& piezas) {
+Resultado combinar(const kv::Bytes& cabecera, const kv::Bytes& cuerpo, const kv::Piezas& piezas) {
     Resultado r{false, {0xEE}, {0xEE}};
     r.combinado = kv1_pk_combinar(cabecera.data(), cabecera.size(), cuerpo.data(), cuerpo.size(), piezas,
                                   r.cabecera, r.cuerpo) == 1;

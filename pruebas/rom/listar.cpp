@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 
 using namespace kv::constructor;
 
@@ -12,7 +13,7 @@ TEST(ConstructorNds, ListsEveryFileInTableOrderWithItsSize) {
     const ImagenNds img = construir_nds(archivos);
     EXPECT_EQ(std::string(img.bytes.begin() + 12, img.bytes.begin() + 16), "KVRQ");
     std::vector<std::pair<std::string, std::uint32_t>> lista;
-    for (const auto& e : listar_nds(img.bytes)) lista.push_back({e.ruta, e.fin - e.inicio});
+    for (const auto& e : kv::nds::listar(img.bytes)) lista.push_back({e.ruta, e.fin - e.inicio});
     const std::vector<std::pair<std::string, std::uint32_t>> esperada = {
         {"/a.bin", 1}, {"/b/a.bin", 0}, {"/b/c/d.bin", 7}, {"/b/z.bin", 3}};
     EXPECT_EQ(lista, esperada);
@@ -36,5 +37,17 @@ TEST(ConstructorNds, ListingALoopingTableEnds) {
     ASSERT_EQ(img.bytes[sub], 0x03);  // the file "xyz"
     const kv::Bytes raiz = {0x81, 'r', 0x00, 0xF0, 0x00};
     std::copy(raiz.begin(), raiz.end(), img.bytes.begin() + sub);
-    EXPECT_TRUE(listar_nds(img.bytes).empty());
+    EXPECT_TRUE(kv::nds::listar(img.bytes).empty());
+}
+
+// A table that names one file twice: the lookup by path takes the first
+// entry, and so does the composition's path table.
+TEST(TablaNombres, ANameGivenTwiceIsItsFirstEntry) {
+    ImagenNds img = construir_nds({{"/a.bin", kv::Bytes(1)}, {"/b.bin", kv::Bytes(2)}});
+    const std::uint32_t sub = img.fnt + kv::u32(img.bytes, img.fnt);
+    ASSERT_EQ(img.bytes[sub + 7], 'b');  // the second entry: length byte, "b.bin"
+    img.bytes[sub + 7] = 'a';
+    const kv::nds::Tablas t = kv::nds::tablas(img.bytes);
+    EXPECT_EQ(kv::nds::buscar(img.bytes, t, "/a.bin"), std::optional<std::uint32_t>(0));
+    EXPECT_EQ(kv::nds::buscar(img.bytes, t, "/b.bin"), std::nullopt);
 }

@@ -171,30 +171,34 @@ TEST_F(RomPrueba, OpenChecksTheHeaderAndTheTablesEnd) {
     }
 }
 
-TEST_F(RomPrueba, TablesPointingOutsideTheImageReadAsZerosNeverPastIt) {
+TEST_F(RomPrueba, TablesPointingOutsideTheImageOrTheirOwnSizeFindNothing) {
     const kv::Bytes valida = construir_nds(kArchivos).bytes;
     const struct {
         const char* que;
         std::uint32_t fnt, fat;
-        bool hallado;  // a FAT entry outside the image reads as 0..0: an empty file
+        std::uint32_t fnt_tam, fat_tam;
     } casos[] = {
-        {"FNT past the end", 0x7FFFFFF0, kv::u32(valida, 0x48), false},
-        {"FNT wrapping", 0xFFFFFFF8, kv::u32(valida, 0x48), false},
-        {"FAT past the end", kv::u32(valida, 0x40), 0xFFFFFFF0, true},
+        {"FNT past the end", 0x7FFFFFF0, kv::u32(valida, 0x48), 8, 8},
+        {"FNT wrapping", 0xFFFFFFF8, kv::u32(valida, 0x48), 8, 8},
+        {"FAT past the end", kv::u32(valida, 0x40), 0xFFFFFFF0, kv::u32(valida, 0x44), 8},
+        {"FNT shorter than its sub-tables", kv::u32(valida, 0x40), kv::u32(valida, 0x48), 8, kv::u32(valida, 0x4C)},
+        {"an empty FAT", kv::u32(valida, 0x40), kv::u32(valida, 0x48), kv::u32(valida, 0x44), 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
         lanz::Rom rom;
-        rom.cabeza = valida;  // the tables' sizes are kept small; only the offsets lie
-        poner_tablas(rom.cabeza, c.fnt, 8, c.fat, 8);
+        rom.cabeza = valida;
+        poner_tablas(rom.cabeza, c.fnt, c.fnt_tam, c.fat, c.fat_tam);
         kv::Bytes out{1};
-        EXPECT_EQ(rom.archivo("/raiz.txt", out), c.hallado);
-        if (c.hallado) {
-            EXPECT_TRUE(out.empty());
-        }
+        EXPECT_FALSE(rom.archivo("/raiz.txt", out));
     }
-    lanz::Rom vacia;
+    // The same image with its own sizes finds the file.
+    lanz::Rom sana;
+    sana.cabeza = valida;
     kv::Bytes out;
+    EXPECT_TRUE(sana.archivo("/raiz.txt", out));
+    EXPECT_EQ(out, bytes("en la raiz"));
+    lanz::Rom vacia;
     EXPECT_FALSE(vacia.archivo("/raiz.txt", out));
 }
 

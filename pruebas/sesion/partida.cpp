@@ -9,6 +9,7 @@
 #include "archivo.hpp"
 #include "carpeta_temporal.hpp"
 #include "constructor_nds.hpp"
+#include "nds.hpp"
 #include "plataforma.hpp"
 #include "sesion.hpp"
 
@@ -343,7 +344,7 @@ TEST_F(Partida, UnModConLetrasDeCualquierIdiomaSeCompone) {
     const auto imagen = kv::leer_archivo(compuesta, kv::kLimiteImagen);
     ASSERT_TRUE(imagen) << log;
     std::string item;
-    for (const auto& e : kv::constructor::listar_nds(*imagen))
+    for (const auto& e : kv::nds::listar(*imagen))
         if (e.ruta == "/data_qx/logic/en/item.dat") item.assign(imagen->begin() + e.inicio, imagen->begin() + e.fin);
     EXPECT_EQ(item, "nuevo");
 }

@@ -12,7 +12,7 @@
 // the bytes it writes (distance 1 repeats the last byte).
 #include "lz10.hpp"
 
-namespace ent {
+namespace kv {
 
 kv::Bytes lz10(kv::Vista datos) {
     kv::Bytes salida;
@@ -39,4 +39,4 @@ kv::Bytes lz10(kv::Vista datos) {
     return salida;
 }
 
-}  // namespace ent
+}  // namespace kv

@@ -22,7 +22,7 @@
 #include <limits>
 #include <utility>
 
-namespace kv1 {
+namespace kv {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas
     return true;
 }
 
-}  // namespace kv1
+}  // namespace kv

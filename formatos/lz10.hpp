@@ -4,7 +4,7 @@
 
 #include "bytes.hpp"
 
-namespace ent {
+namespace kv {
 
 // The unpacked bytes, or an empty buffer when the stream is not type 0x10 or
 // declares a size of 0. A damaged stream gives what was unpacked before the
@@ -12,4 +12,4 @@ namespace ent {
 // past the declared size.
 kv::Bytes lz10(kv::Vista datos);
 
-}  // namespace ent
+}  // namespace kv

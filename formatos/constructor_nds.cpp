@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kCabecera = 512;
 constexpr std::size_t kMaxDirectorios = 4096;
-constexpr std::size_t kMaxProfundidad = 64;  // listing only: deeper directories are left out
 
 struct Directorio {
     std::map<std::string, int> subdirs;       // name → index in the directory list
@@ -194,52 +193,6 @@ void poner_tablas(Bytes& imagen, std::uint32_t fnt, std::uint32_t fnt_tam, std::
 void poner_fat(ImagenNds& imagen, std::uint16_t id, std::uint32_t inicio, std::uint32_t fin) {
     poner_u32(imagen.bytes, std::uint64_t{imagen.fat} + id * 8u, inicio);
     poner_u32(imagen.bytes, std::uint64_t{imagen.fat} + id * 8u + 4, fin);
-}
-
-std::vector<EntradaNds> listar_nds(Vista v) {
-    std::vector<EntradaNds> r;
-    const std::uint32_t fnt = u32(v, 0x40);
-    const std::uint32_t fat = u32(v, 0x48);
-    // Depth first in entry order, with an explicit stack so that a hostile
-    // table cannot recurse deeply; each directory is walked once at most.
-    struct Marco {
-        std::uint64_t p;
-        std::uint32_t id;
-        std::string ruta;
-    };
-    std::set<unsigned> visitados;
-    std::vector<Marco> pila;
-    auto entrar = [&](std::uint16_t dir, std::string ruta) {
-        if (pila.size() >= kMaxProfundidad || !visitados.insert(dir & 0xFFFu).second) return;
-        const std::uint64_t entrada = std::uint64_t{fnt} + (dir & 0xFFFu) * 8;
-        pila.push_back({static_cast<std::uint32_t>(fnt + u32(v, entrada)), u16(v, entrada + 4), std::move(ruta)});
-    };
-    entrar(0xF000, "");
-    while (!pila.empty() && r.size() < 0x10000) {
-        Marco& m = pila.back();
-        if (m.p >= v.size() || v[m.p] == 0) {
-            pila.pop_back();
-            continue;
-        }
-        const std::uint8_t tipo = v[m.p++];
-        const std::size_t largo = tipo & 0x7F;
-        if (!cabe(v.size(), m.p, largo)) {
-            pila.pop_back();
-            continue;
-        }
-        std::string ruta = m.ruta + "/" + std::string(reinterpret_cast<const char*>(v.data() + m.p), largo);
-        m.p += largo;
-        if (tipo & 0x80) {
-            const std::uint16_t sub = u16(v, m.p);
-            m.p += 2;
-            entrar(sub, std::move(ruta));  // may move the stack: `m` is not used after this
-        } else {
-            const std::uint64_t fila = std::uint64_t{fat} + std::uint64_t{m.id} * 8;
-            r.push_back({std::move(ruta), u32(v, fila), u32(v, fila + 4)});
-            ++m.id;
-        }
-    }
-    return r;
 }
 
 }  // namespace kv::constructor

@@ -1,7 +1,7 @@
-// Builds Nintendo DS cartridge images from a set of (ROM path → bytes) files,
-// and lists the files of an image. Used by the tests, the demo and the
-// `imagen_nds` tool; the images are small but laid out as the cartridge
-// format asks, so any reader of the real format reads them.
+// Builds Nintendo DS cartridge images from a set of (ROM path → bytes) files
+// (nds.hpp reads them). Used by the tests, the demo and the `imagen_nds`
+// tool; the images are small but laid out as the cartridge format asks, so
+// any reader of the real format reads them.
 //
 // Layout written: header (512 bytes: game code at 12, FNT/FAT offsets and
 // sizes at 0x40..0x4C), then the file name table, the file allocation table,
@@ -58,18 +58,6 @@ ImagenNds construir_nds_subtabla_compartida(std::size_t directorios, std::size_t
 // Breakages for the reader's tests.
 void poner_tablas(Bytes& imagen, std::uint32_t fnt, std::uint32_t fnt_tam, std::uint32_t fat, std::uint32_t fat_tam);
 void poner_fat(ImagenNds& imagen, std::uint16_t id, std::uint32_t inicio, std::uint32_t fin);
-
-// One file as the file name table lists it.
-struct EntradaNds {
-    std::string ruta;
-    std::uint32_t inicio = 0, fin = 0;  // FAT entry
-};
-
-// Every file of an image, in the order of its file name table (directories
-// depth first, in entry order). Reads only through the bounds-checked reader;
-// tables that point outside the image or loop give the entries found so far
-// (at most 65536 files, directories at most 64 deep).
-std::vector<EntradaNds> listar_nds(Vista imagen);
 
 // The game's character codes for the letters beyond ASCII.
 using kv::kLetrasJuego;

@@ -6,7 +6,7 @@
 
 #include "bytes.hpp"
 
-namespace kv1 {
+namespace kv {
 
 // New pieces by number, merged in ascending number.
 using Piezas = std::map<std::uint32_t, kv::Bytes>;
@@ -16,4 +16,4 @@ using Piezas = std::map<std::uint32_t, kv::Bytes>;
 bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas, kv::Bytes& cabecera_salida,
                       kv::Bytes& cuerpo_salida);
 
-}  // namespace kv1
+}  // namespace kv
