@@ -67,10 +67,13 @@ macro(kv_buscar_libarchive)
       message(FATAL_ERROR "No Windows libarchive: run scripts/preparar.sh windows")
     endif()
     get_filename_component(_kv_arch "${_kv_marca}" DIRECTORY)
+    # Outside the cross toolchain's root: found where the prefix is.
+    find_library(KV_LIBARCHIVE_A NAMES libarchive.a libarchive_static.a PATHS "${_kv_arch}/lib"
+                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     add_library(kv_libarchive INTERFACE)
     target_include_directories(kv_libarchive SYSTEM INTERFACE "${_kv_arch}/include")
     target_compile_definitions(kv_libarchive INTERFACE LIBARCHIVE_STATIC)
-    target_link_libraries(kv_libarchive INTERFACE "${_kv_arch}/lib/libarchive.a" "${_kv_arch}/lib/liblzma.a"
+    target_link_libraries(kv_libarchive INTERFACE "${KV_LIBARCHIVE_A}" "${_kv_arch}/lib/liblzma.a"
                           "${_kv_arch}/lib/libz.a" bcrypt)
   else()
     find_package(LibArchive 3.3 REQUIRED)
