@@ -11,9 +11,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "bytes.hpp"
+#include "plataforma.hpp"
 
 namespace kv {
 
@@ -33,15 +33,14 @@ enum class Lectura {
 
 // The whole file into `destino` (left untouched unless the result is `leido`).
 inline Lectura leer_archivo_en(const std::filesystem::path& ruta, std::uintmax_t limite, Bytes& destino) {
-    std::error_code ec;
-    const auto estado = std::filesystem::status(ruta, ec);
-    if (!std::filesystem::exists(estado)) return Lectura::ausente;
-    if (!std::filesystem::is_regular_file(estado)) return Lectura::no_es_archivo;
-    const std::uintmax_t tamano = std::filesystem::file_size(ruta, ec);
-    if (ec) return Lectura::fallida;
+    // The platform's own calls: a path of any length reads on Windows too.
+    const plataforma::Estado estado = plataforma::estado(ruta);
+    if (estado.tipo == plataforma::Tipo::ninguno) return Lectura::ausente;
+    if (estado.tipo != plataforma::Tipo::archivo) return Lectura::no_es_archivo;
+    const std::uintmax_t tamano = estado.tamano;
     if (tamano > limite) return Lectura::demasiado_grande;
 
-    std::ifstream f(ruta, std::ios::binary);
+    std::ifstream f(plataforma::larga(ruta), std::ios::binary);
     if (!f) return Lectura::fallida;
     Bytes datos;
     datos.reserve(static_cast<std::size_t>(tamano));

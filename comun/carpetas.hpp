@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "plataforma.hpp"
@@ -16,13 +15,10 @@ namespace kv {
 // UTF-16 pair) is skipped: joined back to the folder it would name nothing.
 inline std::vector<std::string> subcarpetas(const std::filesystem::path& carpeta) {
     std::vector<std::string> nombres;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_tipo;
-        if (!std::filesystem::is_directory(it->path(), ec_tipo)) continue;
-        const std::filesystem::path nombre = it->path().filename();
-        std::string texto = plataforma::texto_utf8(nombre);
-        if (plataforma::ruta_utf8(texto) == nombre) nombres.push_back(std::move(texto));
+    for (const plataforma::Entrada& e : plataforma::listar(carpeta).value_or(std::vector<plataforma::Entrada>{})) {
+        if (e.estado.tipo != plataforma::Tipo::carpeta) continue;
+        std::string texto = plataforma::texto_utf8(e.nombre);
+        if (plataforma::ruta_utf8(texto) == e.nombre) nombres.push_back(std::move(texto));
     }
     return nombres;
 }

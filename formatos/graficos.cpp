@@ -72,7 +72,7 @@ Pieza pieza_de_pac(kv::Vista b) {
     const std::size_t entradas = kv::u32(b, 16) / 2;
     p.mapa.reserve(entradas);
     for (std::size_t i = 0; i < entradas; ++i) p.mapa.push_back(kv::u16(b, mapa + 2 * i));
-    const kv::Vista t = b.subspan(teselas, kv::u32(b, 24));
+    const kv::Vista t = b.subspan(teselas, std::min<std::size_t>(kv::u32(b, 24), kMaxBytesTeselas));
     p.teselas.assign(t.begin(), t.end());
     p.valida = true;
     return p;
@@ -143,7 +143,7 @@ std::map<std::string, Pieza> leer_archivo_menu(kv::Vista a) {
 Imagen64 leer_imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave) {
     Imagen64 img;
     // The header's count is not trusted: every entry that fits is searched.
-    const kv::Bytes pic = lz10(buscar_pk(indice, datos, clave, indice.size() / 12));
+    const kv::Bytes pic = lz10(buscar_pk(indice, datos, clave, indice.size() / 12), kMaxBytesRetrato);
     const kv::Vista v = pic;
     if (v.size() < 40 || kv::u32(v, 0) < 3 || !seccion_dentro(v, 12) || !seccion_dentro(v, 20)) return img;
     const std::uint32_t pal = kv::u32(v, 4);
@@ -176,7 +176,7 @@ std::vector<std::uint32_t> leer_icono_lista(kv::Vista indice, kv::Vista datos, s
         if (kv::u32(indice, kTablaPk + 8 * n) != cara) continue;
         const std::uint64_t pos = n * paso, largo = kv::u32(indice, kTablaPk + 8 * n + 4);
         if (!kv::cabe(datos.size(), pos, largo)) return icono;
-        const kv::Bytes pic = lz10(datos.subspan(pos, largo));
+        const kv::Bytes pic = lz10(datos.subspan(pos, largo), kMaxBytesIcono);
         const kv::Vista v = pic;
         const std::uint32_t pix = kv::u32(v, 4), pal = kv::u32(v, 12);
         if (!kv::cabe(v.size(), pix, 512) || !kv::cabe(v.size(), pal, 32)) return icono;

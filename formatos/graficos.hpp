@@ -17,6 +17,15 @@ namespace kv {
 // Where a package index's entries begin.
 inline constexpr std::size_t kTablaPk = 48;
 
+// The most unpacked bytes a portrait or body picture and a list icon are
+// decoded to: what their largest real form can use (a portrait's 64 map
+// entries reach at most 1024 tiles of 32 bytes after its header, palette and
+// map); a stream that claims more is read only that far.
+inline constexpr std::size_t kMaxBytesRetrato = 0x9000;
+inline constexpr std::size_t kMaxBytesIcono = 0x2000;
+// Tiles a screen-map entry can name (10 bits): tile data past them is never drawn.
+inline constexpr std::size_t kMaxBytesTeselas = 0x400 * 32;
+
 // A game palette colour (5 bits each of red, green, blue from bit 0; bit 15
 // ignored) as an opaque 0xAARRGGBB pixel.
 std::uint32_t color_juego(std::uint16_t c);

@@ -12,12 +12,14 @@
 // the bytes it writes (distance 1 repeats the last byte).
 #include "lz10.hpp"
 
+#include <algorithm>
+
 namespace kv {
 
-kv::Bytes lz10(kv::Vista datos) {
+kv::Bytes lz10(kv::Vista datos, std::size_t maximo) {
     kv::Bytes salida;
     if (datos.size() <= 3 || datos[0] != 0x10) return salida;
-    const std::size_t tamano = kv::u24(datos, 1);
+    const std::size_t tamano = std::min<std::size_t>(kv::u24(datos, 1), maximo);
     salida.reserve(tamano + 17);
     std::size_t pos = 4;
     while (salida.size() < tamano && pos < datos.size()) {

@@ -97,6 +97,7 @@ private:
     bool escribir_por_id(std::uint32_t id, kv::Vista nuevos);
     std::uint64_t cabida(std::uint32_t id) const;
 
+    void crecer_de_una_vez(const kv::plan::Plan& plan);
     void aplicar_mod(const kv::plan::PlanMod& m);
     void archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
     void pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
@@ -107,9 +108,11 @@ private:
     kv::nds::Tablas t_;
     std::map<std::string, std::uint32_t> rutas_;
     std::uint64_t cursor_ = 0;
+    bool negado_ = false;  // the runner refused to grow the image: it is not asked again
     std::map<std::string, kv::Piezas> piezas_;
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
+    std::vector<const std::string*> parches_de_;  // the mod of each patch, for the log
 };
 
 void Composicion::ejecutar() {
@@ -141,6 +144,7 @@ void Composicion::ejecutar() {
     calcular_cursor();
 
     const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
+    crecer_de_una_vez(plan);
     for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
     combinar_paquetes();
@@ -205,7 +209,12 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     const std::uint64_t fin = cursor_ + s;
     if (fin > kMaxFat) return false;
     if (fin > imagen().size()) {
-        if (!H->redimensionar || !H->redimensionar(H->usuario, fin)) return false;
+        // Only when a file changed size since the folders were read: the
+        // whole composition was asked for before anything was written.
+        if (negado_ || !H->redimensionar || !H->redimensionar(H->usuario, fin)) {
+            negado_ = true;
+            return false;
+        }
         if (imagen().size() < fin) return false;
     }
     const auto img = imagen();
@@ -213,6 +222,72 @@ bool Composicion::escribir_por_id(std::uint32_t id, kv::Vista nuevos) {
     kv::nds::poner_par(img, t_, id, {static_cast<std::uint32_t>(cursor_), static_cast<std::uint32_t>(fin)});
     cursor_ = redondear(fin);
     return true;
+}
+
+// The runner is asked to grow the image once, before anything is written,
+// to where the plan's files will end: the same walk as the writes below, on
+// the sizes the plan read, over a copy of the allocation table's pairs. A
+// runner that copies its image on every growth would otherwise copy it once
+// per file that moves.
+void Composicion::crecer_de_una_vez(const kv::plan::Plan& plan) {
+    std::map<std::uint32_t, Par> pares;  // the pairs the walk has changed
+    std::map<std::uint32_t, const kv::plan::Cambio*> reemplazos;
+    std::uint64_t cursor = cursor_, fin = 0;
+    auto par_de = [&](std::uint32_t id) -> std::optional<Par> {
+        if (const auto it = pares.find(id); it != pares.end()) return it->second;
+        return par(id);
+    };
+    auto colocar = [&](std::uint32_t id, std::uint64_t s) {
+        const auto p = par_de(id);
+        if (!p) return false;
+        if (s <= p->fin - p->inicio) {
+            pares[id] = {p->inicio, static_cast<std::uint32_t>(p->inicio + s)};
+            return true;
+        }
+        if (cursor + s > kMaxFat) return false;
+        pares[id] = {static_cast<std::uint32_t>(cursor), static_cast<std::uint32_t>(cursor + s)};
+        fin = std::max(fin, cursor + s);
+        cursor = redondear(cursor + s);
+        return true;
+    };
+    std::map<std::string, kv::Piezas> piezas;
+    for (const kv::plan::PlanMod& m : plan.mods) {
+        if (!m.existe) continue;
+        for (const kv::plan::Cambio& cambio : m.cambios) {
+            if (cambio.tipo == kv::plan::Cambio::Tipo::Pieza) {
+                // Only the sizes count here.
+                piezas[cambio.ruta][cambio.pieza].assign(static_cast<std::size_t>(cambio.tamano), 0);
+                continue;
+            }
+            const auto id = id_de(cambio.ruta);
+            if (!id) continue;
+            const auto p = par_de(*id);
+            const std::uint64_t propio = p ? p->fin - p->inicio : 0;
+            if (cambio.tamano > std::max(propio, kMaxFat - std::min(cursor, kMaxFat))) continue;
+            if (colocar(*id, cambio.tamano)) reemplazos[*id] = &cambio;
+        }
+    }
+    // The packages as they will stand when their pieces are merged: a mod's
+    // whole file where one replaced them, else the image's own.
+    auto contenido = [&](std::optional<std::uint32_t> id) -> std::optional<kv::Bytes> {
+        if (!id) return std::nullopt;
+        if (const auto it = reemplazos.find(*id); it != reemplazos.end()) {
+            return kv::leer_archivo(it->second->archivo, kv::kLimiteImagen);  // its failure is logged later
+        }
+        return leer_id(id);
+    };
+    for (const auto& [paquete, nuevas] : piezas) {
+        const auto id_cabecera = id_de(paquete + ".pkh"), id_cuerpo = id_de(paquete + ".pkb");
+        const auto cabecera = contenido(id_cabecera);
+        const auto cuerpo = contenido(id_cuerpo);
+        kv::Bytes cabecera_nueva, cuerpo_nuevo;
+        if (!cabecera || !cuerpo ||
+            !kv::combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo))
+            continue;
+        if (colocar(*id_cuerpo, cuerpo_nuevo.size())) colocar(*id_cabecera, cabecera_nueva.size());
+    }
+    if (fin <= imagen().size()) return;
+    if (!H->redimensionar || !H->redimensionar(H->usuario, fin) || imagen().size() < fin) negado_ = true;
 }
 
 void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
@@ -231,20 +306,41 @@ void Composicion::aplicar_mod(const kv::plan::PlanMod& m) {
         return;
     }
 
+    // Whatever could not be read is said, and the rest of the mod still goes in.
+    for (const std::string& rel : m.ilegibles)
+        logf("[mods] '%s': no se pudo leer la carpeta %s; se sigue con el resto", nombre,
+             rel.empty() ? "del mod" : ("'" + rel + "'").c_str());
     // A FIFO or a device would hold the composition forever.
     for (const std::string& rel : m.no_normales)
         logf("[mods] '%s': %s no es un archivo normal; se omite", nombre, rel.c_str());
+    // What the plan passes over by its place in the folder: said by name, so
+    // the player knows which mod to mend (another language's files are meant).
+    for (const kv::plan::Omitido& o : m.omitidos) {
+        using Motivo = kv::plan::Omitido::Motivo;
+        const char* porque = o.motivo == Motivo::SinIdioma   ? "le falta la carpeta del idioma"
+                             : o.motivo == Motivo::SinNumero ? "su nombre no empieza por un numero de pieza"
+                             : o.motivo == Motivo::PkDesconocido ? "no esta en pk/eve, pk/act ni pk/evet"
+                                                                  : nullptr;
+        if (porque) logf("[mods] '%s': %s: %s; se omite", nombre, o.relativa.c_str(), porque);
+    }
+    if (m.parches_grande) logf("[mods] '%s': parches.txt es demasiado grande; se omite", nombre);
+    for (const unsigned linea : m.parches_ilegibles)
+        logf("[mods] '%s': parches.txt linea %u: no es RUTA POSICION BYTE...; se omite", nombre, linea);
     Contadores c{0, m.ignorados};
     for (const kv::plan::Cambio& cambio : m.cambios) {
         if (cambio.tipo == kv::plan::Cambio::Tipo::Archivo) archivo_entero(m.nombre, cambio, c);
         else pieza(m.nombre, cambio, c);
     }
     parches_.insert(parches_.end(), m.parches.begin(), m.parches.end());
+    parches_de_.resize(parches_.size(), &m.nombre);
 
     std::string trucos;
     kv::Bytes texto;
     if (leer(m.carpeta / "trucos.txt", texto)) {
-        std::vector<ArCode> codigos = leer_trucos(texto);
+        std::vector<unsigned> ilegibles;
+        std::vector<ArCode> codigos = leer_trucos(texto, &ilegibles);
+        for (const unsigned linea : ilegibles)
+            logf("[mods] '%s': trucos.txt linea %u: no es un codigo; se omite", nombre, linea);
         for (ArCode& codigo : codigos) codigo.mod = m.nombre;
         if (!codigos.empty()) trucos = ", " + std::to_string(codigos.size()) + " trucos";
         g_trucos.insert(g_trucos.end(), std::make_move_iterator(codigos.begin()),
@@ -258,10 +354,14 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
     const auto id = id_de(cambio.ruta);
     if (!id) {
         ++c.ignorados;
+        logf("[mods] '%s': %s no existe en la ROM; se ignora", m.c_str(), cambio.relativa.c_str());
         return;
     }
     kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, cabida(*id))) return;
+    if (!leer(cambio.archivo, bytes, cabida(*id))) {
+        logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
+        return;
+    }
     if (!escribir_por_id(*id, bytes)) {
         logf("[mods] '%s': no hay memoria para %s", m.c_str(), cambio.relativa.c_str());
         return;
@@ -271,7 +371,10 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
 
 void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
     kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) return;
+    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) {
+        logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
+        return;
+    }
     const std::string clave = cambio.ruta + "#" + std::to_string(cambio.pieza);
     const auto [dueno, nuevo] = duenos_.try_emplace(clave, m);
     if (!nuevo) {
@@ -286,11 +389,14 @@ void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Co
 void Composicion::aplicar_parches() {
     std::map<std::string, int> aplicados;
     int fallidos = 0;
-    for (const ParcheBytes& p : parches_) {
+    for (std::size_t i = 0; i < parches_.size(); ++i) {
+        const ParcheBytes& p = parches_[i];
         const auto id = id_de(p.ruta);
         const std::optional<Par> destino = id ? par(*id) : std::nullopt;
         if (!destino || std::uint64_t{destino->inicio} + p.offset + p.bytes.size() > destino->fin) {
             ++fallidos;
+            logf("[mods] '%s': parches.txt linea %u: %s %s; no se aplica", parches_de_[i]->c_str(), p.linea,
+                 p.ruta.c_str(), destino ? "es mas corto que la posicion mas los bytes" : "no existe en la ROM");
             continue;
         }
         const auto img = imagen();
@@ -310,6 +416,13 @@ void Composicion::combinar_paquetes() {
         kv::Bytes cabecera_nueva, cuerpo_nuevo;
         if (!cabecera || !cuerpo || !kv::combinar_paquete(*cabecera, *cuerpo, nuevas, cabecera_nueva, cuerpo_nuevo)) {
             logf("[mods] no pude combinar el paquete %s", paquete.c_str());
+            // Which mods' pieces stay out, so the player knows whom to ask.
+            for (const auto& [numero, _] : nuevas) {
+                const auto dueno = duenos_.find(paquete + "#" + std::to_string(numero));
+                if (dueno != duenos_.end())
+                    logf("[mods] '%s': la pieza %u de %s no entra; se omite", dueno->second.c_str(), numero,
+                         paquete.c_str());
+            }
             continue;
         }
         if (!escribir_por_id(*id_cuerpo, cuerpo_nuevo) || !escribir_por_id(*id_cabecera, cabecera_nueva)) {
@@ -359,11 +472,14 @@ void Composicion::copiar_para_overlay() {
 }  // namespace
 
 void componer() {
+    leer_interruptores();
+    nueva_composicion();
     if (sin_mods()) {
         logf("[mods] KV1_SIN_MODS=1: partida sin mods; no se compone nada ni se ejecutan trucos");
         return;
     }
     Composicion().ejecutar();
+    indexar_composicion();
 }
 
 }  // namespace kv1

@@ -6,7 +6,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "ent/control.hpp"
+#include "ent/datos.hpp"
+#include "ent/imagenes.hpp"
+#include "ent/reglas.hpp"
+#include "ent/texto.hpp"
 #include "plataforma.hpp"
+#include "senal.hpp"
+#include "tecnicas.hpp"
 
 namespace kv1 {
 
@@ -43,9 +50,47 @@ std::filesystem::path carpeta_mods() {
     return "mods";
 }
 
-bool sin_mods() {
-    const auto v = kv::plataforma::leer_entorno("KV1_SIN_MODS");
-    return v && !v->empty() && *v != "0";
+namespace {
+
+Interruptores leidos() {
+    Interruptores i;
+    const auto sin = kv::plataforma::leer_entorno("KV1_SIN_MODS");
+    i.sin_mods = sin && !sin->empty() && *sin != "0";
+    const auto gancho = kv::plataforma::leer_entorno("KV1_PRUEBA_GANCHO");
+    if (gancho && !gancho->empty()) i.prueba_gancho = (*gancho)[0];
+    return i;
+}
+
+}  // namespace
+
+Interruptores g_interruptores = leidos();
+
+void leer_interruptores() { g_interruptores = leidos(); }
+
+bool sin_mods() { return g_interruptores.sin_mods; }
+
+void nueva_composicion() {
+    g_trucos.clear();
+    g_fondo_ficha.clear();
+    g_fondo_abajo.clear();
+    for (kv::Bytes* copia : {&g_unitno, &g_unitstat, &g_curvas, &g_itemdat, &g_cmddat, &g_lvup, &g_cmdstr,
+                             &g_fuente12, &g_smstat, &g_z05, &g_fac_h, &g_fac_b, &g_fab_h, &g_fab_b, &g_ih_h, &g_ih_b,
+                             &g_mbd_h, &g_mbd_b})
+        kv::Bytes().swap(*copia);  // the memory goes too, not only the bytes
+    reiniciar_senal();
+    reiniciar_tecnicas();
+    ent::reiniciar();
+}
+
+void indexar_composicion() {
+    indexar_niveles();
+    ent::indexar_unidades();
+    // The overlay's font and menu pictures are decoded here, at boot, rather
+    // than by the first draw, when the overlay can open at all.
+    if (!g_fondo_abajo.empty()) {
+        (void)ent::fuente();
+        ent::cargar_piezas();
+    }
 }
 
 bool leer(const std::filesystem::path& ruta, kv::Bytes& destino, std::uintmax_t limite) {

@@ -25,7 +25,7 @@ using LogFn = void (*)(const char*);
 
 // One instance each, built empty at load and kept until unload. The runner
 // calls in from one thread at a time, so nothing here is locked.
-extern const HostRom* H;       // the record of the composition under way
+extern const HostRom* H;       // the record of the composition under way, null outside it
 extern LogFn g_log;            // the runner's log sink; null means stderr
 extern const HostMem* g_mem;   // the last valid memory record
 extern std::vector<ArCode> g_trucos;
@@ -44,10 +44,31 @@ void logf(const char* formato, ...) KV1_FORMATO_PRINTF(1, 2);
 // them is a folder, else "mods".
 std::filesystem::path carpeta_mods();
 
-// KV1_SIN_MODS set and neither empty nor "0": the player chose to play this
-// session without mods (the launcher sets it to "1"). Nothing is composed and
-// no cheat code runs; mods.cfg stays as it is.
+// The environment's switches, read by `leer_interruptores` when a
+// composition starts (and at load, for a runner that never composes), never
+// by a frame.
+struct Interruptores {
+    // KV1_SIN_MODS set and neither empty nor "0": the player chose to play
+    // this session without mods (the launcher sets it to "1"). Nothing is
+    // composed and no cheat code runs; mods.cfg stays as it is.
+    bool sin_mods = false;
+    // The first character of KV1_PRUEBA_GANCHO ('1' or '2' switch a
+    // diagnostic hook on), ' ' when it is unset or empty.
+    char prueba_gancho = ' ';
+};
+extern Interruptores g_interruptores;
+void leer_interruptores();
 bool sin_mods();
+
+// Drops everything the last composition left: its cheat codes, backgrounds
+// and file copies, and every index and cache made from them (the watchers'
+// state and the overlay's included), so that a second composition in the
+// same process starts from what a fresh load has. Run when a composition
+// starts; the runner calls in from one thread, so no frame sees the gap.
+void nueva_composicion();
+// Builds the indexes the frames, draws and keys look things up in, once the
+// composition has left its copies: no later call reads a whole table.
+void indexar_composicion();
 
 // The whole file into `destino`; false (and `destino` untouched) when it
 // cannot be opened or read. A path that is there but is no regular file, or

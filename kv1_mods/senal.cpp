@@ -1,9 +1,9 @@
 #include "senal.hpp"
 
-#include <cstring>
+#include <bit>
 
-#include "bytes.hpp"
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 
 namespace kv1 {
@@ -18,7 +18,9 @@ struct Vigia {
     std::vector<std::uint32_t> conocidas{kSenalInicial};
     std::uint32_t dir = 0;
     int espera = 0;
-    kv::Bytes ram;  // the search's copy of main memory, kept once made
+    // One block of main memory at a time: the search's copy, made once and
+    // reused by every search.
+    std::vector<std::uint32_t> bloque;
     bool avisado = false;
     bool fallo = false;
 };
@@ -28,37 +30,47 @@ Vigia& vigia() {
     return v;
 }
 
+// The copy is read as host words: every platform the library is built for
+// stores them little-endian, as the DS does.
+static_assert(std::endian::native == std::endian::little);
+
 bool con_copia(const HostMem& mem) { return mem.version >= KV1_HOSTMEM_COPIA && mem.copiar; }
 
-// The whole main memory into `ram`, block by block. False (reported once)
-// when a block cannot be copied.
-bool copiar_principal(Vigia& v, const HostMem& mem) {
-    v.ram.resize(kTamanoPrincipal);
-    for (std::uint32_t hecho = 0; hecho < kTamanoPrincipal; hecho += kBloqueCopia) {
-        if (mem.copiar(kInicioPrincipal + hecho, v.ram.data() + hecho, kBloqueCopia) == 0) {
-            if (!v.fallo) logf("[mods] NPC entrenador: no puedo copiar la memoria del juego");
-            v.fallo = true;
-            return false;
-        }
-    }
-    return true;
+// Whether any of the `n` words equals the signal. Written without an early
+// exit so that the compiler can compare many words at once: the search costs
+// the same whatever the memory holds.
+bool alguna_senal(const std::uint32_t* palabras, std::size_t n) {
+    bool alguna = false;
+    for (std::size_t i = 0; i < n; ++i) alguna |= palabras[i] == KV1_SENAL_NPC;
+    return alguna;
 }
 
-// The first word of the copy equal to the signal whose halfword before is
-// neither 1 nor 2 (the script's own copy of the word sits behind its command
-// number); 0 when there is none. The signal's first byte is looked for with
-// memchr, which is many times faster over 4 MiB than comparing every word.
-std::uint32_t buscar_en_copia(const kv::Bytes& ram) {
-    constexpr auto primero = static_cast<unsigned char>(KV1_SENAL_NPC & 0xFF);
-    const std::uint8_t* const inicio = ram.data();
-    const std::uint8_t* const fin = inicio + ram.size();
-    for (const std::uint8_t* p = inicio + 4; p < fin; ++p) {
-        p = static_cast<const std::uint8_t*>(std::memchr(p, primero, static_cast<std::size_t>(fin - p)));
-        if (!p) break;
-        const auto i = static_cast<std::size_t>(p - inicio);
-        if (i % 4 != 0 || kv::u32(ram, i) != KV1_SENAL_NPC) continue;
-        const std::uint16_t antes = kv::u16(ram, i - 2);
-        if (antes != 1 && antes != 2) return kInicioPrincipal + static_cast<std::uint32_t>(i);
+// The first word-aligned place of main memory, from its first word, holding
+// the signal with a halfword before it that is neither 1 nor 2 (the script's
+// own copy of the word sits behind its command number); 0 when there is
+// none, or (reported once) when a block cannot be copied. The halfword before
+// the first word of main memory counts as neither. Block by block, each
+// searched while it is still in the cache.
+std::uint32_t buscar(Vigia& v, const HostMem& mem) {
+    constexpr std::size_t kPalabras = kBloqueCopia / 4;
+    v.bloque.resize(kPalabras);
+    std::uint16_t antes_del_bloque = 0;
+    for (std::uint32_t hecho = 0; hecho < kTamanoPrincipal; hecho += kBloqueCopia) {
+        if (mem.copiar(kInicioPrincipal + hecho, v.bloque.data(), kBloqueCopia) == 0) {
+            if (!v.fallo) logf("[mods] NPC entrenador: no puedo copiar la memoria del juego");
+            v.fallo = true;
+            return 0;
+        }
+        const std::uint32_t* w = v.bloque.data();
+        if (alguna_senal(w, kPalabras)) {
+            for (std::size_t i = 0; i < kPalabras; ++i) {
+                if (w[i] != KV1_SENAL_NPC) continue;
+                // Words are little-endian: the halfword before is the top half of the word before.
+                const std::uint16_t antes = i == 0 ? antes_del_bloque : static_cast<std::uint16_t>(w[i - 1] >> 16);
+                if (antes != 1 && antes != 2) return kInicioPrincipal + hecho + static_cast<std::uint32_t>(4 * i);
+            }
+        }
+        antes_del_bloque = static_cast<std::uint16_t>(w[kPalabras - 1] >> 16);
     }
     return 0;
 }
@@ -72,8 +84,7 @@ std::uint32_t encontrar(Vigia& v, const HostMem& mem) {
     // Counts only the frames in which the known places are empty.
     if (v.espera++ < kPausaBusqueda - 1) return 0;
     v.espera = 0;
-    if (!copiar_principal(v, mem)) return 0;
-    const std::uint32_t d = buscar_en_copia(v.ram);
+    const std::uint32_t d = buscar(v, mem);
     if (d == 0) return 0;
     logf("[mods] NPC entrenador: senal en 0x%08X", d);
     bool sabida = false;
@@ -99,7 +110,7 @@ void kv1_senal_npc() {
     // Consumed before anything else: a signal raised while the overlay is
     // open is spent without effect.
     mem.escribir32(v.dir, 0);
-    if (!ent::abierto) ent::abrir();
+    if (!ent::g_overlay.abierto) ent::abrir();
 }
 
 const std::vector<std::uint32_t>& senales_conocidas() { return vigia().conocidas; }

@@ -9,6 +9,7 @@
 #include "bytes.hpp"
 #include "ent/datos.hpp"
 #include "estado.hpp"
+#include "jugador_ds.hpp"
 
 namespace kv1 {
 
@@ -33,7 +34,6 @@ constexpr int kHuecos = 6;
 constexpr std::uint32_t kNumeroJugador = 0x42;
 constexpr std::uint32_t kTecnicas = 0x98;
 constexpr std::uint32_t kUsos = 0xA4;
-constexpr std::uint32_t kNivel = 0xAA;
 constexpr std::uint32_t kObjetoAviso = 0xE8;
 
 // The notice object's fields, the last at 0x1C.
@@ -78,10 +78,8 @@ Plantilla leer_plantilla(const HostMem& mem) {
     Plantilla p;
     for (int i = 0; i < kJugadores; ++i) {
         const std::uint32_t r = ent::base(i);
-        const std::uint8_t letra = mem.leer8(r);
-        const std::uint8_t nivel = mem.leer8(r + kNivel);
         Jugador& j = p[i];
-        j.valido = letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99;
+        j.valido = kv::jugador_ocupado(mem.leer8(r), mem.leer8(r + kv::kNivelJugador));
         if (!j.valido) continue;
         j.numero = mem.leer16(r + kNumeroJugador);
         for (int s = 0; s < kHuecos; ++s) {
@@ -92,6 +90,27 @@ Plantilla leer_plantilla(const HostMem& mem) {
     return p;
 }
 
+// The grade tables as lookups: a technique's group straight from its record
+// (command.dat is indexed by technique), and each group's thresholds from the
+// first lvup_command.dat record of that group, found once.
+struct Indice {
+    bool hecho = false;
+    bool hay_graduada = false;                  // some technique has a level group
+    std::array<bool, 256> con_umbrales{};       // the group has a record
+    std::array<std::array<std::uint8_t, kUmbrales>, 256> umbrales{};
+    std::array<std::uint8_t, 256> cuantos{};    // thresholds before the first 0xFF
+};
+
+Indice& indice() {
+    static Indice i;
+    return i;
+}
+
+const Indice& indexado() {
+    if (!indice().hecho) indexar_niveles();
+    return indice();
+}
+
 // The technique's level group, 0 when it has none or no whole record.
 int grupo(int tecnica) {
     if (tecnica <= 0) return 0;
@@ -100,12 +119,7 @@ int grupo(int tecnica) {
     return g_cmddat[pos + kGrupoTecnica];
 }
 
-bool hay_tecnica_graduada() {
-    for (std::size_t pos = 0; pos + kRegistroTecnica <= g_cmddat.size(); pos += kRegistroTecnica) {
-        if (g_cmddat[pos + kGrupoTecnica] != 0) return true;
-    }
-    return false;
-}
+bool hay_tecnica_graduada() { return indexado().hay_graduada; }
 
 // Writes each word of `palabras` from `dir` on where memory holds another.
 template <std::size_t N>
@@ -253,20 +267,30 @@ void entregar(const HostMem& mem, Estado& e) {
 
 }  // namespace
 
+void indexar_niveles() {
+    Indice& i = indice();
+    i = Indice{};
+    i.hecho = true;
+    for (std::size_t pos = 0; pos + kRegistroTecnica <= g_cmddat.size() && !i.hay_graduada; pos += kRegistroTecnica)
+        i.hay_graduada = g_cmddat[pos + kGrupoTecnica] != 0;
+    for (std::size_t pos = 0; pos + kRegistroNiveles <= g_lvup.size(); pos += kRegistroNiveles) {
+        const std::uint8_t k = g_lvup[pos];
+        if (i.con_umbrales[k]) continue;
+        i.con_umbrales[k] = true;
+        std::uint8_t n = 0;
+        for (; n < kUmbrales && g_lvup[pos + 1 + 2 * n] != 0xFF; ++n) i.umbrales[k][n] = g_lvup[pos + 1 + 2 * n];
+        i.cuantos[k] = n;
+    }
+}
+
 std::uint32_t kv1_grado(int tecnica, int usos) {
     const int k = grupo(tecnica);
     if (k == 0) return 0;
-    for (std::size_t pos = 0; pos + kRegistroNiveles <= g_lvup.size(); pos += kRegistroNiveles) {
-        if (g_lvup[pos] != k) continue;
-        std::uint32_t grado = 0;
-        for (int n = 0; n < kUmbrales; ++n) {
-            const std::uint8_t umbral = g_lvup[pos + 1 + 2 * n];
-            if (umbral == 0xFF) break;
-            if (umbral <= usos) ++grado;
-        }
-        return grado;
-    }
-    return 0;
+    const Indice& i = indexado();
+    std::uint32_t grado = 0;
+    for (int n = 0; n < i.cuantos[k]; ++n)
+        if (i.umbrales[k][n] <= usos) ++grado;
+    return grado;
 }
 
 int kv1_marca(int tecnica, int usos) {
@@ -347,7 +371,10 @@ void kv1_prueba2_tick() {
     logf("[mods]   variables del guion:%s", palabras(interprete + 0x10, false).c_str());
 }
 
-void reiniciar_tecnicas() { estado() = Estado{}; }
+void reiniciar_tecnicas() {
+    estado() = Estado{};
+    indice() = Indice{};
+}
 
 std::size_t avisos_pendientes() { return estado().avisos.size(); }
 

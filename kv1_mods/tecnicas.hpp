@@ -50,6 +50,11 @@ std::uint32_t kv1_grado(int tecnica, int usos);
 // The graphic name's index for the technique at that count (0: "tt85").
 int kv1_marca(int tecnica, int usos);
 
+// Indexes the grade tables of the composition (each technique's level group,
+// each group's thresholds), reading each table once. The grade lookups build
+// it themselves when nothing has since the last reset.
+void indexar_niveles();
+
 // One frame of the grade watcher; runs kv1_marcas_tick itself.
 void kv1_niveles_tick();
 // One frame of the banner marks: names, marks table, hook.
@@ -58,7 +63,8 @@ void kv1_marcas_tick();
 void kv1_inyeccion_tick();
 void kv1_prueba2_tick();
 
-// Forgets everything decided, seen and logged (tests; the library never does).
+// Forgets everything decided, seen and logged, and the index (a new
+// composition, and tests).
 void reiniciar_tecnicas();
 // Notices still waiting to be shown.
 std::size_t avisos_pendientes();

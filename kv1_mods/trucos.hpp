@@ -12,7 +12,37 @@
 
 namespace kv1 {
 
-// One code: its words in file order, two per line (A, then B).
+// A code decoded once, when it is built, into what the interpreter runs:
+// one instruction per line (an E line carries its data bytes with it, its
+// data lines are gone), each run of straight lines headed by one that holds
+// what the run can cost, so the budget is charged once per run and not per
+// line. Conditions and loops are the only places control can change.
+struct ArPrograma {
+    struct Instruccion {
+        std::uint8_t op = 0;
+        std::uint32_t x = 0;  // address part; lines of a block (block head); first byte (E)
+        std::uint32_t b = 0;  // second word; masked test value (7..A); byte count (E)
+        std::uint32_t m = 0;  // the mask of a 16-bit test
+        std::uint64_t c = 0;  // block head: its cost when every line executes; a condition or D0:
+                              // what the rest of its block costs more when executing than not
+    };
+    struct Bucle {
+        const Instruccion* vuelta;  // the instruction after the C line
+        std::uint32_t repeticiones;
+        std::size_t profundidad;  // conditions open when the C line was met
+    };
+    std::vector<Instruccion> instrucciones;
+    std::vector<std::uint8_t> bytes;  // the data of every E line, in order
+    std::size_t palabras = 0;         // the words it was decoded from
+    // The loop stack: never deeper than the code has C lines, so it is sized
+    // once here and a run allocates nothing.
+    mutable std::vector<Bucle> pila;
+
+    static ArPrograma decodificar(const std::vector<std::uint32_t>& palabras);
+};
+
+// One code: its words in file order, two per line (A, then B). The words are
+// decoded when the code is built; change them only by building a new one.
 struct ArCode {
     std::vector<std::uint32_t> palabras;
     std::string titulo = {};  // of the "[...]" line before it, if any
@@ -22,6 +52,13 @@ struct ArCode {
     // first in the next frame.
     bool apagado = false;
     bool espera = false;
+    bool corrido = false;  // already run in this frame (the frame's own mark)
+    ArPrograma programa = {};
+
+    ArCode() = default;
+    ArCode(std::vector<std::uint32_t> p, std::string t = {}, std::string m = {})
+        : palabras(std::move(p)), titulo(std::move(t)), mod(std::move(m)),
+          programa(ArPrograma::decodificar(palabras)) {}
 };
 
 // The six accessors of HostMem, in the interpreter's order.
@@ -36,17 +73,20 @@ struct ArMem {
 
 ArMem ar_mem(const HostMem& mem);
 
-// Every code of one trucos.txt, in file order.
-std::vector<ArCode> leer_trucos(kv::Vista texto);
+// Every code of one trucos.txt, in file order. `ilegibles`, when given,
+// receives the numbers (from 1) of the lines passed over as no code at all.
+std::vector<ArCode> leer_trucos(kv::Vista texto, std::vector<unsigned>* ilegibles = nullptr);
 
 // How much work one code may do in one frame: every line taken and every
 // memory access costs one. Real codes use a few hundred at most; a loop
 // count or copy length in the billions (one wrong digit is enough) would
 // otherwise hold the emulator inside a single frame.
-inline constexpr std::uint64_t presupuesto_por_fotograma = 1'000'000;
-// All codes of one frame together (several milliseconds at most): a code
-// starts only while a whole budget of its own is left in it, so one
-// runaway code never holds back the sound ones.
+inline constexpr std::uint64_t presupuesto_por_fotograma = 50'000;
+// All codes of one frame together. Chosen from the worst-frame benchmark
+// (rendimiento/peor_fotograma): a unit costs about 5 ns through a runner's
+// memory accessors, so three whole budgets keep the worst frame, codes and
+// watchers together, under 1 ms. A code starts only while a whole budget of
+// its own is left in it, so one runaway code never holds back the sound ones.
 inline constexpr std::uint64_t presupuesto_total_por_fotograma = 3 * presupuesto_por_fotograma;
 
 // Runs `codigo` once. False when it was stopped because it spent

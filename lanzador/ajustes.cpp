@@ -42,13 +42,17 @@ int numero(const std::string& v) { return entero_inicial(v); }
 }  // namespace
 
 void Lanzador::iniciar(const Rom& rom) {
-    // Saves cut off by a crash leave their temporary files behind.
-    kv::plataforma::limpiar_temporales(dir_datos);
-    kv::plataforma::limpiar_temporales(dir_mods);
+    // Saves cut off by a crash leave their temporary files behind: only
+    // those of the files the launcher writes, where it writes them.
+    kv::plataforma::limpiar_temporales(dir_datos, {"lanzador.cfg", "controles.cfg", "idiomas.cfg", "kv1_menu.cfg"});
+    kv::plataforma::limpiar_temporales(dir_mods, {"mods.cfg"});
+    // What an install cut off left (nothing of it was renamed into place).
+    kv::plataforma::limpiar_instalaciones(dir_mods);
 
     // The game's own font; without it the menu is drawn without text.
     if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr, kv::kMaxBytesNftr))
         fuente.cargar(std::move(nftr));
+    juego_rom = rom.juego();
 
     const Cfg idiomas = leer_cfg(dir_datos / "idiomas.cfg");
     si_esta(idiomas, "textos", idioma, tal_cual);

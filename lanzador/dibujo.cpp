@@ -157,14 +157,35 @@ std::vector<std::string> Lanzador::lineas_descripcion(const std::string& texto) 
     return lineas;
 }
 
+std::vector<std::pair<std::string, int>> Lanzador::lineas_problemas(const Mod& m) const {
+    if (m.problemas.empty()) return {};
+    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.problemas, kTituloConflictos}};
+    for (const kv::plan::Hallazgo& h : m.problemas) {
+        std::string donde = h.archivo;
+        if (h.linea) donde += ":" + std::to_string(h.linea);
+        if (!donde.empty()) donde += ": ";
+        lineas.emplace_back("- " + donde + (idioma == "es" ? h.es : h.en),
+                            h.gravedad == kv::plan::Hallazgo::Gravedad::Error ? kPierdeAnte : kEntrada);
+    }
+    return lineas;
+}
+
 std::vector<std::pair<std::string, int>> Lanzador::lineas_conflictos(const Mod& m) const {
-    if (!m.activo) return {};
-    std::vector<std::pair<std::string, int>> lineas{{"", kEntrada}, {textos.conflictos, kTituloConflictos}};
+    // First what the mod's files could not be read from: the game misses them too.
+    std::vector<std::pair<std::string, int>> lineas;
+    if (!m.ilegibles.empty()) lineas.emplace_back("", kEntrada);
+    for (const std::string& carpeta : m.ilegibles)
+        lineas.emplace_back(textos.carpeta_ilegible + " " + (carpeta.empty() ? m.carpeta : carpeta), kPierdeAnte);
+    if (!m.activo) return lineas;
+    lineas.emplace_back("", kEntrada);
+    lineas.emplace_back(textos.conflictos, kTituloConflictos);
     if (m.choques.empty()) {
         lineas.emplace_back(textos.sin_conflictos, kEntrada);
         return lineas;
     }
     const auto nombre = [&](const std::string& carpeta) {
+        if (const auto i = indice_de(carpeta); i && *i < mods.size() && mods[*i].carpeta == carpeta)
+            return mods[*i].nombre;
         const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& o) { return o.carpeta == carpeta; });
         return it != mods.end() ? it->nombre : carpeta;
     };
@@ -217,7 +238,8 @@ void Lanzador::dibujar_detalle(const Mod& m) {
     }
     // Below the description, and scrolled with it, what the mod wins and
     // loses; wrapped again only when it changes.
-    std::vector<std::pair<std::string, int>> conflictos = lineas_conflictos(m);
+    std::vector<std::pair<std::string, int>> conflictos = lineas_problemas(m);
+    for (auto& l : lineas_conflictos(m)) conflictos.push_back(std::move(l));
     if (conflictos != conflictos_de_) {
         conflictos_envueltos_.clear();
         for (const auto& [texto_linea, clase] : conflictos)
@@ -350,6 +372,12 @@ void Lanzador::dibujar() {
         if (std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.activo; })) {
             ayuda = textos.ayuda_mods + "   " + textos.ayuda_orden;
             pie = ancho_texto(juego(ayuda)) < kAncho - 8 ? &ayuda : &textos.ayuda_orden;
+        }
+        // The key to the "!" mark, first, while some mod has errors.
+        if (mods_con_errores) {
+            std::string con_leyenda = textos.leyenda_problemas + "   " + *pie;
+            ayuda = ancho_texto(juego(con_leyenda)) < kAncho - 8 ? std::move(con_leyenda) : textos.leyenda_problemas;
+            pie = &ayuda;
         }
     } else if (pagina != 0) {
         pie = &textos.cambios_al_jugar;

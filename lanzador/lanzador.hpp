@@ -7,11 +7,14 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analisis.hpp"
+#include "comprobar.hpp"
 #include "instalar.hpp"
 #include "mods_cfg.hpp"
 #include "nftr.hpp"
@@ -82,8 +85,14 @@ struct Mod {
     // Against the other active mods: every target it shares with one, and
     // whether its version is the one that holds there. Empty when it is off.
     std::vector<kv::plan::Choque> choques{};
+    // Folders of the mod its plan could not read ("" the mod's own): their
+    // files are missing from what the game gets.
+    std::vector<std::string> ilegibles{};
     bool gana() const;    // wins over another active mod somewhere
     bool pierde() const;  // loses to another active mod somewhere
+    // The check of its folder against the game, made when the list is read.
+    std::vector<kv::plan::Hallazgo> problemas{};
+    bool con_errores() const { return kv::plan::hay_errores(problemas); }
 };
 
 class Lanzador {
@@ -133,6 +142,9 @@ public:
     // What the active mods change, read from their folders; `choques` of
     // each mod point into it. Rebuilt by `analizar_mods`, never per frame.
     kv::plan::Analisis analisis;
+    // What the mod check knows of the game, read from the ROM image at start.
+    kv::plan::Juego juego_rom;
+    bool mods_con_errores = false;  // some mod of `mods` has errors; set with the list
 
     // Removes stale temporary files of interrupted saves, then loads font,
     // languages, settings files, controls and mods.
@@ -141,7 +153,9 @@ public:
     void guardar();
     // Rebuilds `mods` from the mods folder and mods.cfg.
     void cargar_mods();
-    // Writes mods.cfg: the active mods in list order; then analyses them again.
+    // Writes mods.cfg: the active mods in list order; then analyses them
+    // again. When it cannot be written, the list is read back from the disk,
+    // so that what the menu shows is what the game will compose.
     void guardar_mods();
     // Who wins where the active mods (in list order, with the interface
     // language as the text language) change the same thing: fills `analisis`
@@ -151,6 +165,8 @@ public:
     // Moves the selected active mod one place earlier (-1) or later (+1)
     // among the active mods, and writes mods.cfg at once. Mods page only.
     void mover_mod(int dir);
+    // The place of the mod of folder `carpeta` in `mods`, if listed.
+    std::optional<std::size_t> indice_de(const std::string& carpeta) const;
 
     // Installs mods from archives or folders (dropped on the window, given on
     // the command line, picked in the file dialog), one after another. The
@@ -193,12 +209,16 @@ public:
     // Scrolls the mod description `lineas` lines, kept within 0 .. desplazamiento_max.
     void desplazar(int lineas);
 
-    // The detail panel's conflict section below the description: what `m`
-    // wins and loses, grouped by the other mod (by display name), one text a
-    // line before wrapping, each with its kind: 2 the section's title, 1 a
-    // group won, -1 a group lost, 0 a blank line or an entry. Nothing for a
-    // mod that is off.
+    // The detail panel's section below the description: the mod's folders
+    // that could not be read (kind -1), then what `m` wins and loses, grouped
+    // by the other mod (by display name), one text a line before wrapping,
+    // each with its kind: 2 the section's title, 1 a group won, -1 a group
+    // lost, 0 a blank line or an entry. No conflicts for a mod that is off.
     std::vector<std::pair<std::string, int>> lineas_conflictos(const Mod& m) const;
+    // The section above it: the mod's problems in the interface language,
+    // one a line before wrapping ("FILE:LINE: message"), kind -1 an error,
+    // 0 a warning or a blank line, 2 the title. Nothing for a sound mod.
+    std::vector<std::pair<std::string, int>> lineas_problemas(const Mod& m) const;
 
     // Draws the whole frame into `pixeles`.
     void dibujar();
@@ -239,6 +259,17 @@ private:
     // Switches mod `i` on or off and saves mods.cfg; a mod whose folder name
     // mods.cfg cannot hold stays off, and the notice says why.
     void poner_activo(std::size_t i, bool activo);
+    // Before mods.cfg is written: when it, or the set of mod folders, is not
+    // what the list was read from (a hand edit while the launcher runs), the
+    // list is read again, the footer says so, and true is returned; the
+    // player's key then acts on that list, never on a stale one.
+    bool recargar_si_cambio();
+    // cargar_mods keeping the selected mod (and the one whose page is open)
+    // selected wherever it now stands.
+    void recargar_mods();
+    // Writes mods.cfg; `recargado`: the list was just reloaded, which the
+    // footer goes on saying when the save works.
+    void escribir_mods(bool recargado);
     // The first row of the current page (n rows) whose inner rectangle holds (x, y), or -1.
     int fila_en(int x, int y, int n) const;
     // Fills the frame rectangle x0..x1, y0..y1 (inclusive), clipped to the frame.
@@ -247,6 +278,18 @@ private:
     void dibujar_detalle(const Mod& m);
     // A description wrapped into lines that fit the detail panel.
     std::vector<std::string> lineas_descripcion(const std::string& texto) const;
+
+    // Each mod's plan, kept between key presses and read again only when its
+    // folder changed.
+    kv::plan::Planes planes_;
+    // mods.cfg as last read or written (nothing: missing or unreadable) and
+    // the mod folders' names then, sorted: what a hand edit is told by.
+    std::optional<std::string> mods_cfg_visto_;
+    std::vector<std::string> carpetas_vistas_;
+    // The mods folder's subfolders that are mods (an install's temporary
+    // folder is not).
+    std::vector<std::string> carpetas_de_mods() const;
+    std::unordered_map<std::string, std::size_t> indice_;  // folder name to its place in `mods`
 
     // The detail page's description as last wrapped: wrapping is done when
     // the text shown changes (a page entry), not on every frame.

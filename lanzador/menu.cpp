@@ -37,11 +37,12 @@ std::string fila(const std::string& etiqueta, const std::string& valor) { return
 // Switch-like settings are ints on disk; they flip to exactly 0 or 1.
 int alternar(int v) { return v == 0 ? 1 : 0; }
 
-// Beside "[x]": "+" when the mod wins over another active mod somewhere,
-// "-" when it loses to one, "+-" for both.
+// Beside "[x]": "!" when the mod's check found errors; then "+" when the
+// mod wins over another active mod somewhere, "-" when it loses to one,
+// "+-" for both.
 std::string marca(const Mod& m) {
     const bool gana = m.gana(), pierde = m.pierde();
-    return gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "";
+    return (m.con_errores() ? "!" : "") + std::string(gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "");
 }
 
 // A game about to start runs without mods when asked to.

@@ -1,6 +1,7 @@
 // The mod catalogue: every folder of the mods folder, with its mod.txt texts,
 // and the ordered list of active mods in mods.cfg.
 #include <algorithm>
+#include <unordered_map>
 #include <system_error>
 
 #include "archivo.hpp"
@@ -30,13 +31,18 @@ std::string texto_mod(const Cfg& txt, const std::string& clave, const std::strin
 
 void Lanzador::cargar_mods() {
     mods.clear();
-    const auto texto = kv::leer_texto(dir_mods / "mods.cfg");
-    const std::vector<std::string> activos = texto ? kv::leer_mods_cfg_texto(*texto).activos : std::vector<std::string>{};
+    mods_cfg_visto_ = kv::leer_texto(dir_mods / "mods.cfg");
+    const std::vector<std::string> activos =
+        mods_cfg_visto_ ? kv::leer_mods_cfg_texto(*mods_cfg_visto_).activos : std::vector<std::string>{};
+    // A name's place in the file by its first line: looked up, not searched
+    // for, since thousands of mods may be listed.
+    std::unordered_map<std::string, std::size_t> rango;
+    for (std::size_t i = 0; i < activos.size(); ++i) rango.emplace(activos[i], i);
 
-    for (std::string& carpeta : kv::subcarpetas(dir_mods)) {
-        if (carpeta.starts_with(instalar::kPrefijoInstalando)) continue;  // an install's unfinished work
+    carpetas_vistas_ = carpetas_de_mods();
+    for (const std::string& carpeta : carpetas_vistas_) {
         Mod m;
-        m.carpeta = std::move(carpeta);
+        m.carpeta = carpeta;
         m.nombre = m.carpeta;
         m.nombre_carpeta = kv::revisar_nombre_mod(m.carpeta);
         const Cfg txt = leer_cfg(dir_mods / kv::plataforma::ruta_utf8(m.carpeta) / "mod.txt");
@@ -49,26 +55,94 @@ void Lanzador::cargar_mods() {
         }
         m.nombre = cortar(std::move(m.nombre), kLargoNombreMod);
         m.descripcion = cortar(std::move(m.descripcion), kLargoDescripcion);
-        m.activo = std::find(activos.begin(), activos.end(), m.carpeta) != activos.end();
+        m.activo = rango.contains(m.carpeta);
+        // Once per reading of the list, never while drawing; the plan is the
+        // one kept for the mod, read again only when its folder changed.
+        m.problemas = kv::plan::comprobar(planes_.de(dir_mods, m.carpeta, idioma),
+                                          juego_rom.archivos.empty() ? nullptr : &juego_rom);
         mods.push_back(std::move(m));
     }
+    std::sort(carpetas_vistas_.begin(), carpetas_vistas_.end());
 
-    auto rango = [&](const Mod& m) {
-        return static_cast<std::size_t>(std::find(activos.begin(), activos.end(), m.carpeta) - activos.begin());
+    mods_con_errores = std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.con_errores(); });
+    auto puesto = [&](const Mod& m) {
+        const auto it = rango.find(m.carpeta);
+        return it != rango.end() ? it->second : activos.size();
     };
     std::sort(mods.begin(), mods.end(), [&](const Mod& a, const Mod& b) {
-        const std::size_t ra = rango(a), rb = rango(b);
+        const std::size_t ra = puesto(a), rb = puesto(b);
         return ra != rb ? ra < rb : a.carpeta < b.carpeta;
     });
+    indice_.clear();
+    for (std::size_t i = 0; i < mods.size(); ++i) indice_.emplace(mods[i].carpeta, i);
+    planes_.olvidar_otros(carpetas_vistas_);
     analizar_mods();
 }
 
-void Lanzador::guardar_mods() {
+std::vector<std::string> Lanzador::carpetas_de_mods() const {
+    std::vector<std::string> carpetas = kv::subcarpetas(dir_mods);
+    // An install's unfinished work is no mod, and its coming and going is no
+    // change of the list.
+    std::erase_if(carpetas, [](const std::string& c) { return c.starts_with(instalar::kPrefijoInstalando); });
+    return carpetas;
+}
+
+std::optional<std::size_t> Lanzador::indice_de(const std::string& carpeta) const {
+    const auto it = indice_.find(carpeta);
+    if (it == indice_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Lanzador::recargar_mods() {
+    const auto carpeta_en = [&](int i) {
+        return i >= 0 && i < static_cast<int>(mods.size()) ? mods[static_cast<std::size_t>(i)].carpeta : std::string();
+    };
+    const std::string elegida = pagina == 1 ? carpeta_en(seleccion) : std::string();
+    const std::string detalle = carpeta_en(mod_detalle);
+    const bool en_volver = pagina == 1 && seleccion == static_cast<int>(mods.size());
+    cargar_mods();
+    const int n = static_cast<int>(mods.size());
+    if (pagina == 1) {
+        if (const auto i = indice_de(elegida)) seleccion = static_cast<int>(*i);
+        else seleccion = en_volver ? n : std::min(seleccion, n);
+    }
+    if (const auto i = indice_de(detalle)) {
+        mod_detalle = static_cast<int>(*i);
+    } else if (pagina == 4) {
+        // Its folder is gone: back to the list.
+        pagina = 1;
+        seleccion = std::min(mod_detalle, n);
+    }
+}
+
+bool Lanzador::recargar_si_cambio() {
+    const std::optional<std::string> texto = kv::leer_texto(dir_mods / "mods.cfg");
+    std::vector<std::string> carpetas = carpetas_de_mods();
+    std::sort(carpetas.begin(), carpetas.end());
+    if (texto == mods_cfg_visto_ && carpetas == carpetas_vistas_) return false;
+    recargar_mods();
+    aviso_frames = 120;
+    aviso = textos.mods_recargados;
+    return true;
+}
+
+void Lanzador::guardar_mods() { escribir_mods(false); }
+
+void Lanzador::escribir_mods(bool recargado) {
     std::vector<std::string> activos;
     for (const Mod& m : mods)
         if (m.activo) activos.push_back(m.carpeta);
-    avisar_guardado(kv::plataforma::escribir_atomico(dir_mods / "mods.cfg",
-                                                     kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea)));
+    const std::string texto = kv::texto_mods_cfg(activos, kv::plataforma::fin_de_linea);
+    const bool bien = kv::plataforma::escribir_atomico(dir_mods / "mods.cfg", texto);
+    avisar_guardado(bien);
+    if (!bien) {
+        // The file kept its old list: show that one, not the change that
+        // never reached it (the game would compose the file's).
+        recargar_mods();
+        return;
+    }
+    mods_cfg_visto_ = texto;
+    if (recargado) aviso = textos.mods_recargados;
     analizar_mods();
 }
 
@@ -81,38 +155,62 @@ bool Mod::pierde() const {
 }
 
 void Lanzador::analizar_mods() {
-    // Exactly the names guardar_mods writes, in its order: what the library will compose.
-    std::vector<std::string> activos;
-    for (const Mod& m : mods)
-        if (m.activo && m.nombre_carpeta == kv::NombreMod::valido) activos.push_back(m.carpeta);
-    const kv::plan::Plan plan = kv::plan::planificar(dir_mods, activos, idioma);
+    // Exactly the names guardar_mods writes, in its order: what the library
+    // will compose. Every listed mod is planned (from the cache, unless its
+    // folder changed): a mod switched on next needs no reading, and any mod's
+    // page can name the folders it could not read.
+    std::vector<const kv::plan::PlanMod*> plan;
+    for (Mod& m : mods) {
+        m.ilegibles.clear();
+        if (m.nombre_carpeta != kv::NombreMod::valido) continue;
+        const kv::plan::PlanMod& p = planes_.de(dir_mods, m.carpeta, idioma);
+        m.ilegibles = p.ilegibles;
+        if (m.activo) plan.push_back(&p);
+    }
     analisis = kv::plan::analizar(plan);
-    for (Mod& m : mods)
-        m.choques = m.activo ? kv::plan::choques_de(analisis, plan, m.carpeta) : std::vector<kv::plan::Choque>{};
+    auto choques = kv::plan::choques_por_mod(analisis, plan);
+    for (Mod& m : mods) {
+        const auto it = m.activo ? choques.find(m.carpeta) : choques.end();
+        m.choques = it != choques.end() ? std::move(it->second) : std::vector<kv::plan::Choque>{};
+    }
 }
 
 void Lanzador::mover_mod(int dir) {
     const int n = static_cast<int>(mods.size());
     if (pagina != 1 || seleccion < 0 || seleccion >= n || !mods[static_cast<std::size_t>(seleccion)].activo) return;
+    // The key moves this mod in the list on disk, whatever happened to it.
+    const std::string carpeta = mods[static_cast<std::size_t>(seleccion)].carpeta;
+    const bool recargado = recargar_si_cambio();
+    const auto i = indice_de(carpeta);
+    if (!i || !mods[*i].activo) return;
+    seleccion = static_cast<int>(*i);
     // Switched-off mods in between have no place in the order: step over them.
     int otro = seleccion + dir;
-    while (otro >= 0 && otro < n && !mods[static_cast<std::size_t>(otro)].activo) otro += dir;
-    if (otro < 0 || otro >= n) return;
+    while (otro >= 0 && otro < static_cast<int>(mods.size()) && !mods[static_cast<std::size_t>(otro)].activo) otro += dir;
+    if (otro < 0 || otro >= static_cast<int>(mods.size())) {
+        if (recargado) aviso_frames = 120;  // nothing to save: the notice of the reload stays
+        return;
+    }
     std::swap(mods[static_cast<std::size_t>(seleccion)], mods[static_cast<std::size_t>(otro)]);
+    indice_[mods[static_cast<std::size_t>(seleccion)].carpeta] = static_cast<std::size_t>(seleccion);
+    indice_[mods[static_cast<std::size_t>(otro)].carpeta] = static_cast<std::size_t>(otro);
     seleccion = otro;
-    guardar_mods();
+    escribir_mods(recargado);
 }
 
 void Lanzador::poner_activo(std::size_t i, bool activo) {
     if (i >= mods.size()) return;
-    Mod& m = mods[i];
-    if (activo && m.nombre_carpeta != kv::NombreMod::valido) {
+    if (activo && mods[i].nombre_carpeta != kv::NombreMod::valido) {
         aviso_frames = 120;
-        aviso = m.nombre_carpeta == kv::NombreMod::no_cabe ? textos.nombre_no_cabe : textos.nombre_no_carpeta;
+        aviso = mods[i].nombre_carpeta == kv::NombreMod::no_cabe ? textos.nombre_no_cabe : textos.nombre_no_carpeta;
         return;
     }
-    m.activo = activo;
-    guardar_mods();
+    const std::string carpeta = mods[i].carpeta;
+    const bool recargado = recargar_si_cambio();
+    const auto j = indice_de(carpeta);
+    if (!j) return;  // its folder is gone; the reloaded list shows that
+    mods[*j].activo = activo;
+    escribir_mods(recargado);
 }
 
 }  // namespace lanz

@@ -161,6 +161,14 @@ int fallo_al_empezar(const char* que, const std::string& motivo) {
     return 1;
 }
 
+// Where the running launcher's window cannot be brought forward, the player
+// is told it is open (the language is not known yet: both).
+void ya_abierto() {
+    const char* texto = "The launcher is already open. / El lanzador ya está abierto.";
+    std::fprintf(stderr, "lanzador: %s\n", texto);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvaro: lanzador", texto, nullptr);
+}
+
 // How long one refresh of the window's display lasts; 60 Hz when the display
 // does not say.
 Uint64 duracion_fotograma(SDL_Window* ventana) {
@@ -193,12 +201,20 @@ int principal(const std::vector<std::string>& instalar) {
     Rom rom;
     rom.abrir(rutas.rom);  // without a readable image the menu runs without the game's font
 
+    // One launcher per installation: two would write the same settings. A
+    // second start hands over to the first and ends.
+    std::error_code ec;
+    std::filesystem::create_directories(rutas.datos, ec);
+    if (unsigned long otro = 0; !kv::plataforma::bloquear_instancia(rutas.datos / "lanzador.bloqueo", otro)) {
+        if (!kv::plataforma::traer_al_frente(otro)) ya_abierto();
+        SDL_Quit();
+        return 0;
+    }
+
     static Lanzador L;
     L.dir_datos = rutas.datos;
     L.dir_mods = rutas.mods;
     L.dir_idiomas = rutas.idiomas;
-    std::error_code ec;
-    std::filesystem::create_directories(rutas.datos, ec);
     L.iniciar(rom);
     // Paths given on the command line, as the folder it was started in reads them.
     std::vector<std::filesystem::path> fuentes;
@@ -252,7 +268,11 @@ int principal(const std::vector<std::string>& instalar) {
             if (v.textura) SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
             SDL_RenderPresent(v.render);
         }
-        if (sigue) esperar_resto(v.ventana, inicio);
+        // While something moves by itself (a notice fading) the loop goes on
+        // at the display's pace; otherwise nothing can change the frame
+        // until an event comes, and the launcher sleeps until it does.
+        if (sigue && pendiente) esperar_resto(v.ventana, inicio);
+        else if (sigue) SDL_WaitEvent(nullptr);
     }
 
     cerrar(v);

@@ -68,4 +68,14 @@ bool Rom::archivo(std::string_view ruta_rom, kv::Bytes& out, std::uint64_t limit
     return true;
 }
 
+kv::plan::Juego Rom::juego() const {
+    if (cabeza.size() < kCabecera) return {};
+    std::error_code ec;
+    const std::uint64_t tamano = std::filesystem::file_size(ruta, ec);
+    return kv::plan::conocer_juego(cabeza, ec ? 0 : tamano, [this](const std::string& r, std::uint64_t limite) {
+        kv::Bytes b;
+        return archivo(r, b, limite) ? std::optional<kv::Bytes>(std::move(b)) : std::nullopt;
+    });
+}
+
 }  // namespace lanz

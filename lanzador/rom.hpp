@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bytes.hpp"
+#include "comprobar.hpp"
 #include "nds.hpp"
 
 namespace lanz {
@@ -20,6 +21,8 @@ struct Rom {
     bool abrir(const std::filesystem::path& imagen);
     // The file at `ruta_rom`; false when it is missing or larger than `limite`.
     bool archivo(std::string_view ruta_rom, kv::Bytes& out, std::uint64_t limite = 0xFFFFFFFFu) const;
+    // What the mod check needs of the game; nothing of it without an open image.
+    kv::plan::Juego juego() const;
 };
 
 }  // namespace lanz

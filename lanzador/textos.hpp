@@ -72,6 +72,12 @@ struct Textos {
     std::string fondo_ficha;
     std::string fondo_entrenamiento;
     std::string y_mas;  // "{}" stands for the number of entries left out
+    std::string mods_recargados;   // mods.cfg or the mod folders changed on disk; the list shown is reloaded
+    std::string carpeta_ilegible;  // followed by a folder of the mod that could not be read
+    // A mod's problems: the detail page's section above the conflicts, and
+    // the mods page's footer key to the "!" mark.
+    std::string problemas;
+    std::string leyenda_problemas;
     // Installing and removing mods ("{}" stands for a name or a reason).
     std::string boton_instalar;
     std::string boton_quitar;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plan.hpp"
@@ -33,6 +34,8 @@ struct Analisis {
 };
 
 Analisis analizar(const Plan& plan);
+// The same over plans kept elsewhere (kv::plan::Planes), in list order.
+Analisis analizar(const std::vector<const PlanMod*>& plan);
 
 // A target two mods change, seen from one of them.
 struct Choque {
@@ -46,5 +49,9 @@ struct Choque {
 // other mod in order of their first entry in the plan, in the analysis'
 // order within a group.
 std::vector<Choque> choques_de(const Analisis& a, const Plan& plan, const std::string& mod);
+// Every mod's choques_de at once, in one pass over the analysis, by mod name
+// (a mod without any is absent).
+std::unordered_map<std::string, std::vector<Choque>> choques_por_mod(const Analisis& a,
+                                                                     const std::vector<const PlanMod*>& plan);
 
 }  // namespace kv::plan

@@ -1,6 +1,7 @@
 #include "plan.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -18,17 +19,26 @@ constexpr std::uint64_t kMaxU32 = 0xFFFFFFFF;
 
 std::string_view como_texto(Vista v) { return {reinterpret_cast<const char*>(v.data()), v.size()}; }
 
+// What a plan depends on besides its folders' names, when the cache wants it.
+using Vistos = std::vector<std::pair<fs::path, plataforma::Estado>>;
+
+plataforma::Estado mirar(const fs::path& ruta, Vistos* vistos) {
+    plataforma::Estado e = plataforma::estado(ruta);
+    if (vistos) vistos->emplace_back(ruta, e);
+    return e;
+}
+
 // Whether the background at `ruta` is a file of exactly the right size.
-bool fondo(const fs::path& ruta) {
-    std::error_code ec;
-    if (!fs::is_regular_file(ruta, ec)) return false;
-    const auto tamano = fs::file_size(ruta, ec);
-    return !ec && tamano == kFondoBytes;
+bool fondo(const fs::path& ruta, Vistos* vistos) {
+    const plataforma::Estado e = mirar(ruta, vistos);
+    return e.tipo == plataforma::Tipo::archivo && e.tamano == kFondoBytes;
 }
 
 // A file under "pk/" (`r` is the rest): its package and number, or why not.
-enum class Clase { Pieza, Saltada, Ignorada };
-Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete, std::uint32_t& n) {
+// `idioma_pieza` receives the language folder it stands in, if any.
+enum class Clase { Pieza, OtroIdioma, SinIdioma, SinNumero, Ignorada };
+Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete, std::uint32_t& n,
+            std::string& idioma_pieza) {
     std::string_view texto_numero;
     if (r.starts_with("eve/")) {
         paquete = "/data_qx/script/eve";
@@ -37,7 +47,7 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
         paquete = "/data_qx/script/act";
         texto_numero = r.substr(4);
         if (const std::size_t barra = texto_numero.find('/'); barra != std::string_view::npos) {
-            if (texto_numero.substr(0, barra) != idioma) return Clase::Saltada;
+            idioma_pieza = texto_numero.substr(0, barra);
             texto_numero.remove_prefix(barra + 1);
         }
     } else if (r.starts_with("evet/")) {
@@ -45,74 +55,134 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
         paquete = "/data_qx/script/en/evet";
         texto_numero = r.substr(5);
         const std::size_t barra = texto_numero.find('/');
-        if (barra == std::string_view::npos || texto_numero.substr(0, barra) != idioma) return Clase::Saltada;
+        if (barra == std::string_view::npos) return Clase::SinIdioma;
+        idioma_pieza = texto_numero.substr(0, barra);
         texto_numero.remove_prefix(barra + 1);
     } else {
         return Clase::Ignorada;
     }
     n = numero(texto_numero, 10);
-    return n == 0 ? Clase::Saltada : Clase::Pieza;
+    if (n == 0) return Clase::SinNumero;
+    return idioma_pieza.empty() || idioma_pieza == idioma ? Clase::Pieza : Clase::OtroIdioma;
 }
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
-void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, const std::string& idioma) {
+void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::uint64_t tamano,
+                const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
+    using Motivo = Omitido::Motivo;
     if (rel == "parches.txt") {
-        if (const auto texto = leer_archivo(archivo, kLimiteTexto)) {
-            std::vector<ParcheBytes> nuevos = leer_parches(*texto);
+        std::vector<std::uint8_t> texto;
+        const Lectura l = leer_archivo_en(archivo, kLimiteTexto, texto);
+        m.parches_grande = l == Lectura::demasiado_grande;
+        if (l == Lectura::leido) {
+            std::vector<ParcheBytes> nuevos = leer_parches(texto, &m.parches_ilegibles);
             m.parches.insert(m.parches.end(), std::make_move_iterator(nuevos.begin()),
                              std::make_move_iterator(nuevos.end()));
         }
         return;
     }
     if (rel.starts_with("pk/")) {
-        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo};
-        switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza)) {
+        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo, tamano};
+        std::string idioma_pieza;
+        switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza, idioma_pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
-        case Clase::Ignorada: ++m.ignorados; break;
-        case Clase::Saltada: break;
+        case Clase::Ignorada:
+            ++m.ignorados;
+            m.omitidos.push_back({Motivo::PkDesconocido, std::string(rel), {}, {}});
+            break;
+        case Clase::OtroIdioma:
+            m.omitidos.push_back({Motivo::OtroIdioma, std::string(rel), std::move(idioma_pieza), std::move(c)});
+            break;
+        case Clase::SinIdioma: m.omitidos.push_back({Motivo::SinIdioma, std::string(rel), {}, {}}); break;
+        case Clase::SinNumero: m.omitidos.push_back({Motivo::SinNumero, std::string(rel), {}, {}}); break;
         }
         return;
     }
+    const std::string_view completa = rel;
     if (rel.starts_with("idioma/")) {
         rel.remove_prefix(7);
         const std::size_t barra = rel.find('/');
-        if (barra == std::string_view::npos || rel.substr(0, barra) != idioma) return;
+        if (barra == std::string_view::npos) {
+            m.omitidos.push_back({Motivo::SinIdioma, std::string(completa), {}, {}});
+            return;
+        }
+        const std::string_view suyo = rel.substr(0, barra);
         rel.remove_prefix(barra + 1);
+        if (suyo != idioma) {
+            m.omitidos.push_back({Motivo::OtroIdioma, std::string(completa), std::string(suyo),
+                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano}});
+            return;
+        }
     }
-    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo});
+    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
 }
 
-PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma,
+                   Vistos* vistos) {
     PlanMod m;
     m.nombre = nombre;
     m.carpeta = carpeta_mods / plataforma::ruta_utf8(nombre);
-    m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb");
-    m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb");
-    std::error_code ec;
-    m.existe = fs::is_directory(m.carpeta, ec);
+    m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb", vistos);
+    m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb", vistos);
+    mirar(m.carpeta / "parches.txt", vistos);
+    m.existe = mirar(m.carpeta, vistos).tipo == plataforma::Tipo::carpeta;
     if (!m.existe) return m;
 
-    std::vector<std::pair<std::string, fs::path>> archivos;
-    for (fs::recursive_directory_iterator it(m.carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        // The entry's own type where the listing gave one; a link is followed.
-        std::error_code ec_estado;
-        const bool normal = it->is_regular_file(ec_estado);
-        if (!normal) {
-            const fs::file_status estado = it->status(ec_estado);
-            if (fs::is_directory(estado) || !fs::exists(estado)) continue;
+    // Folder by folder, so that one that cannot be read costs only its own
+    // files: the rest of the mod is still planned, and the folder is named.
+    // The listing gives each file's size too: the composition asks the
+    // runner for room once, for all of them.
+    struct Archivo {
+        std::string rel;
+        fs::path ruta;
+        std::uint64_t tamano;
+        bool operator<(const Archivo& o) const { return rel < o.rel; }
+    };
+    std::vector<Archivo> archivos;
+    std::vector<std::pair<std::string, fs::path>> pendientes{{"", m.carpeta}};
+    while (!pendientes.empty()) {
+        auto [rel_carpeta, carpeta] = std::move(pendientes.back());
+        pendientes.pop_back();
+        const auto entradas = plataforma::listar(carpeta);
+        if (!entradas) {
+            m.ilegibles.push_back(std::move(rel_carpeta));
+            continue;
         }
-        // ROM paths are bytes; a mod's file names reach them as UTF-8.
-        std::string rel = plataforma::texto_utf8(it->path().lexically_relative(m.carpeta));
-        std::replace(rel.begin(), rel.end(), '\\', '/');
-        if (normal) archivos.emplace_back(std::move(rel), it->path());
-        else m.no_normales.push_back(std::move(rel));
+        for (const plataforma::Entrada& e : *entradas) {
+            // ROM paths are bytes; a mod's file names reach them as UTF-8.
+            std::string rel = rel_carpeta.empty() ? std::string() : rel_carpeta + "/";
+            rel += plataforma::texto_utf8(e.nombre);
+            fs::path ruta = carpeta / e.nombre;
+            switch (e.estado.tipo) {
+            case plataforma::Tipo::archivo: archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano}); break;
+            case plataforma::Tipo::carpeta:
+                // A link to a folder is not walked: it could lead back up.
+                if (e.enlace) break;
+                if (vistos) vistos->emplace_back(ruta, e.estado);
+                pendientes.emplace_back(std::move(rel), std::move(ruta));
+                break;
+            case plataforma::Tipo::otro: m.no_normales.push_back(std::move(rel)); break;
+            case plataforma::Tipo::ninguno: break;  // a broken link, or gone meanwhile
+            }
+        }
     }
     std::sort(archivos.begin(), archivos.end());
-    for (const auto& [rel, archivo] : archivos) clasificar(m, rel, archivo, idioma);
+    std::sort(m.ilegibles.begin(), m.ilegibles.end());
+    std::sort(m.no_normales.begin(), m.no_normales.end());
+    for (const Archivo& a : archivos) clasificar(m, a.rel, a.ruta, a.tamano, idioma);
     return m;
 }
+
+std::int64_t ahora() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File systems keep times in steps (a few milliseconds, up to two seconds):
+// a change made within this much of a reading may not show in the times.
+constexpr std::int64_t kResolucion = 2'000'000'000;
 
 }  // namespace
 
@@ -134,9 +204,16 @@ std::uint32_t numero(std::string_view t, unsigned base) {
     return static_cast<std::uint32_t>(n);
 }
 
-std::vector<ParcheBytes> leer_parches(Vista texto) {
+std::vector<ParcheBytes> leer_parches(Vista texto, std::vector<unsigned>* ilegibles) {
     std::vector<ParcheBytes> parches;
+    unsigned numero_linea = 0;
+    // Whether a token is wholly one hexadecimal number as `numero` reads it.
+    const auto entero = [](std::string_view t) {
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t.remove_prefix(2);
+        return !t.empty() && t.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    };
     por_lineas_crudas(como_texto(texto), [&](std::string_view linea) {
+        ++numero_linea;
         linea = sin_finales(linea, " \t\r");
         if (linea.empty() || linea[0] == '#') return;
         std::vector<std::string_view> fichas;
@@ -146,10 +223,18 @@ std::vector<ParcheBytes> leer_parches(Vista texto) {
             fichas.push_back(linea.substr(i, fin - i));
             i = linea.find_first_not_of(blancos, fin);
         }
-        if (fichas.size() < 3) return;
-        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}};
-        for (std::size_t i = 2; i < fichas.size(); ++i)
-            p.bytes.push_back(static_cast<std::uint8_t>(numero(fichas[i], 16)));
+        if (fichas.size() < 3) {
+            if (ilegibles) ilegibles->push_back(numero_linea);
+            return;
+        }
+        ParcheBytes p{std::string(fichas[0]), numero(fichas[1], 16), {}, numero_linea, {}, {}};
+        for (std::size_t i = 1; i < fichas.size(); ++i) {
+            if (p.ficha_rara.empty() && !entero(fichas[i])) p.ficha_rara = fichas[i];
+            if (i == 1) continue;
+            const std::uint32_t valor = numero(fichas[i], 16);
+            if (p.byte_cortado.empty() && valor > 0xFF) p.byte_cortado = fichas[i];
+            p.bytes.push_back(static_cast<std::uint8_t>(valor));
+        }
         parches.push_back(std::move(p));
     });
     return parches;
@@ -158,8 +243,43 @@ std::vector<ParcheBytes> leer_parches(Vista texto) {
 Plan planificar(const fs::path& carpeta_mods, const std::vector<std::string>& activos, const std::string& idioma) {
     Plan plan;
     plan.mods.reserve(activos.size());
-    for (const std::string& nombre : activos) plan.mods.push_back(planificar_mod(carpeta_mods, nombre, idioma));
+    for (const std::string& nombre : activos) plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr));
     return plan;
+}
+
+PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+    return planificar(carpeta_mods, nombre, idioma, nullptr);
+}
+
+bool Planes::al_dia(const Guardado& g) const {
+    if (!g.plan.ilegibles.empty()) return false;
+    for (const auto& [ruta, visto] : g.vistos) {
+        if (visto.cambio >= g.leido - kResolucion) return false;
+        if (plataforma::estado(ruta) != visto) return false;
+    }
+    return true;
+}
+
+const PlanMod& Planes::de(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
+    if (carpeta_mods != carpeta_mods_ || idioma != idioma_) {
+        planes_.clear();
+        carpeta_mods_ = carpeta_mods;
+        idioma_ = idioma;
+    }
+    Guardado& g = planes_[nombre];
+    if (g.leido != 0 && al_dia(g)) return g.plan;
+    g.vistos.clear();
+    g.leido = ahora();
+    g.plan = planificar(carpeta_mods, nombre, idioma, &g.vistos);
+    ++leidos_;
+    return g.plan;
+}
+
+void Planes::olvidar_otros(const std::vector<std::string>& nombres) {
+    std::unordered_map<std::string, Guardado> quedan;
+    for (const std::string& n : nombres)
+        if (const auto it = planes_.find(n); it != planes_.end()) quedan.insert(planes_.extract(it));
+    planes_ = std::move(quedan);
 }
 
 }  // namespace kv::plan

@@ -21,9 +21,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bytes.hpp"
+#include "plataforma.hpp"
 
 namespace kv::plan {
 
@@ -32,13 +35,20 @@ struct ParcheBytes {
     std::string ruta;  // as written in the line
     std::uint32_t offset = 0;
     std::vector<std::uint8_t> bytes;
+    // Where it comes from, and what of it was read otherwise than written
+    // (the patch still acts, so the check only warns about these).
+    unsigned linea = 0;         // in parches.txt, from 1
+    std::string ficha_rara = {};    // the first number token that is not wholly a hex number
+    std::string byte_cortado = {};  // the first byte token above FF, cut to its low 8 bits
 };
 
 // Every patch of one parches.txt, in line order. Lines are cut at line
 // feeds, trailing blanks and carriage returns removed; empty lines and lines
 // starting with "#" are skipped; a line is ROM-PATH OFFSET BYTE..., numbers
 // in hexadecimal ("0x" allowed, a token that is not a number counts as 0).
-std::vector<ParcheBytes> leer_parches(Vista texto);
+// `ilegibles`, when given, receives the numbers of the lines that give no
+// patch (fewer than three tokens).
+std::vector<ParcheBytes> leer_parches(Vista texto, std::vector<unsigned>* ilegibles = nullptr);
 
 // An unsigned number at the start of `t` as the C library reads one (a "0x"
 // prefix allowed in base 16), kept at the largest u32 when it does not fit.
@@ -54,6 +64,21 @@ struct Cambio {
     std::uint32_t pieza = 0;     // the piece's number
     std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
     std::filesystem::path archivo;  // the file in the mod folder
+    std::uint64_t tamano = 0;       // its size when the folder was read
+};
+
+// A file of a mod the composition skips, and why.
+struct Omitido {
+    enum class Motivo {
+        OtroIdioma,   // in the folder of another text language; `cambio` is what it changes in its own
+        SinIdioma,    // directly in "idioma/" or "pk/evet/", with no language folder
+        SinNumero,    // a piece whose name starts with no number, or with 0
+        PkDesconocido // under "pk/" but in none of its package folders
+    };
+    Motivo motivo = Motivo::OtroIdioma;
+    std::string relativa;  // the file's path in the mod folder
+    std::string idioma = {};  // OtroIdioma: the folder's language
+    Cambio cambio = {};       // OtroIdioma: the change it makes when its language is the text language
 };
 
 // One entry of the active list, in the order the composition applies it.
@@ -67,6 +92,16 @@ struct PlanMod {
     std::vector<ParcheBytes> parches;             // in line order
     unsigned ignorados = 0;                       // files under pk/ of no known kind
     std::vector<std::string> no_normales;         // FIFOs, devices, sockets: never read
+    // Folders the walk could not read (relative to the mod's folder, "/"
+    // between components; "" is the mod's folder itself). Their files are
+    // missing from the plan; the walk goes on with the rest.
+    std::vector<std::string> ilegibles;
+    // What the composition passes over, for the mod's check: the files it
+    // skips by their place in the folder (none of them is counted or read),
+    // and parches.txt's lines that give no patch.
+    std::vector<Omitido> omitidos;
+    std::vector<unsigned> parches_ilegibles;
+    bool parches_grande = false;                  // parches.txt exceeds the text limit: none of it read
 };
 
 struct Plan {
@@ -81,5 +116,40 @@ struct Plan {
 // folders are chosen by.
 Plan planificar(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
                 const std::string& idioma);
+
+// The plan of one mod folder, read from disk.
+PlanMod planificar_mod(const std::filesystem::path& carpeta_mods, const std::string& nombre,
+                       const std::string& idioma);
+
+// Plans of single mods kept between readings, for a view that reads the same
+// folders again and again (the launcher, at every key that changes the load
+// order). A mod's folder is walked again only when something its plan was
+// made from changed: one of its folders (a name added, removed or renamed
+// changes the folder's time), parches.txt or a background. Whatever was
+// changed too recently for the file system's clock to tell a later change
+// apart is read again next time, as is a mod with folders it could not read.
+class Planes {
+public:
+    // The plan of `nombre`, current with its folder. The reference stays
+    // valid until the next call for the same name, or olvidar_otros.
+    const PlanMod& de(const std::filesystem::path& carpeta_mods, const std::string& nombre, const std::string& idioma);
+    // Drops the plans of mods not named in `nombres` (folders gone).
+    void olvidar_otros(const std::vector<std::string>& nombres);
+    // How many folders were walked since the start: for tests of the cache.
+    std::size_t leidos() const { return leidos_; }
+
+private:
+    struct Guardado {
+        PlanMod plan;
+        std::vector<std::pair<std::filesystem::path, plataforma::Estado>> vistos;  // what the plan depends on
+        std::int64_t leido = 0;                                                   // when, ns since 1970
+    };
+    bool al_dia(const Guardado& g) const;
+
+    std::filesystem::path carpeta_mods_;
+    std::string idioma_;
+    std::unordered_map<std::string, Guardado> planes_;
+    std::size_t leidos_ = 0;
+};
 
 }  // namespace kv::plan

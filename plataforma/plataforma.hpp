@@ -50,22 +50,67 @@ inline constexpr char separador_busqueda = ':';
 
 // Replaces `destino` with `contenido` so that a crash at any moment leaves
 // either the old file or the new one, never a torn mixture: the bytes go to
-// a temporary file in the same folder, reach the disk, and the temporary is
-// renamed over the destination. False (and the old file untouched) when any
-// step fails.
+// a temporary file "<file>.tmp-XXXXXX" (six letters or digits, unique, made
+// the same way on every platform) in the same folder, reach the disk, and the
+// temporary is renamed over the destination. False (and the old file
+// untouched) when any step fails.
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido);
+
+// Whether `nombre` is a temporary escribir_atomico makes for the file `de`.
+bool es_temporal_de(std::string_view nombre, std::string_view de);
+
+// Removes from `carpeta` (not below it) the temporaries escribir_atomico
+// made for the files named `archivos` there, left behind by saves a crash cut
+// off, once they are a minute old (no save takes that long, so none is still
+// in use). Nothing else goes, whatever its name looks like: a player's or a
+// mod's file is never ours to delete.
+void limpiar_temporales(const std::filesystem::path& carpeta, const std::vector<std::string>& archivos);
 
 // The temporary folder of a mod install: this prefix and six letters or
 // digits, inside the mods folder. The install renames each finished mod out
 // of it; what is left of one cut off (killed, a full disk) is garbage.
 inline constexpr std::string_view kPrefijoInstalando = ".kv_instalando-";
 
-// Removes from `carpeta` (not below it) the temporary files escribir_atomico
-// names "<file>.tmp-XXXXXX" that saves cut off by a crash left behind, once
-// they are a minute old: no save takes that long, so none is still in use.
-// Also every install folder (above) with all it holds, whatever its age:
-// the launcher calls this at start-up, before it starts an install of its own.
-void limpiar_temporales(const std::filesystem::path& carpeta);
+// Removes from `carpeta` (not below it) every install folder (above) with all
+// it holds, whatever its age, and nothing else. The launcher calls this at
+// start-up, holding the installation's lock, before any install of its own.
+void limpiar_instalaciones(const std::filesystem::path& carpeta);
+
+// --- Folders and files -------------------------------------------------------
+// Paths of any length: on Windows every call below goes through the wide
+// functions with the long-path form ("\\?\C:\..."), which the C runtime's
+// own calls behind std::filesystem do not use (past 260 characters they see
+// nothing).
+
+// The form of `ruta` the system's file calls take at any length: on Windows
+// absolute, with backslashes and the "\\?\" (or "\\?\UNC\") prefix; elsewhere
+// `ruta` itself.
+std::filesystem::path larga(const std::filesystem::path& ruta);
+
+enum class Tipo { ninguno, archivo, carpeta, otro };  // otro: FIFO, device, socket
+
+struct Estado {
+    Tipo tipo = Tipo::ninguno;  // ninguno: missing, or not ours to look at
+    std::uint64_t tamano = 0;
+    std::int64_t cambio = 0;    // last change (contents, or a folder's names), ns since 1970
+    bool operator==(const Estado&) const = default;
+};
+
+// What `ruta` is now; a link is followed.
+Estado estado(const std::filesystem::path& ruta);
+
+struct Entrada {
+    std::filesystem::path nombre;  // the last component
+    Estado estado;                 // of what a link leads to
+    bool enlace = false;           // a link (or another reparse point): never walked into
+};
+
+// The entries of `carpeta` but "." and "..", in the listing's order; nothing
+// when it cannot be read (missing, not a folder, no permission).
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta);
+
+// Removes the file; false when it could not.
+bool borrar(const std::filesystem::path& archivo);
 
 // --- Environment of this process (inherited by the programs it starts) ---
 
@@ -149,11 +194,28 @@ enum class Sucesor {
 };
 
 // Waits without time limit for process `id` (also one this process did not
-// start) when its executable is the file `programa`; any other process is
-// left alone, so a request naming pid 1 cannot hold the caller forever.
+// start) when it runs the file `programa`: its executable is that file, or
+// (POSIX) its command line starts it through an interpreter or a wrapper, as
+// a runner packaged as a shell script or an AppImage's launch script runs.
+// Any other process is left alone, so a request naming pid 1 cannot hold the
+// caller forever.
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa);
 
 unsigned long id_propio();
+
+// --- One program per installation -------------------------------------------
+
+// Takes the lock file `archivo` for this process until it ends (the system
+// lets go of it when the process ends, however it ends) and writes our id
+// into it. False when another process holds it; `otro` then holds that one's
+// id as the file gives it (0 when unknown). A lock file that cannot be made
+// at all (a read-only folder) locks nothing: true.
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro);
+
+// Brings a window of process `id` to the front (restored if minimised).
+// False when there is none, or the platform gives no way (POSIX: windows
+// belong to the display server, not to us).
+bool traer_al_frente(unsigned long id);
 
 // This program's arguments as UTF-8 (the program first). On Windows they are
 // taken from the wide command line (the narrow argv only holds what the ANSI

@@ -1,15 +1,18 @@
 #include "plataforma.hpp"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -61,6 +64,62 @@ bool escribir_atomico(const std::filesystem::path& destino, std::string_view con
     ::unlink(plantilla.c_str());
     return false;
 }
+
+std::filesystem::path larga(const std::filesystem::path& ruta) { return ruta; }
+
+namespace {
+
+Estado desde_stat(const struct stat& st) {
+    Estado e;
+    e.tipo = S_ISREG(st.st_mode) ? Tipo::archivo : S_ISDIR(st.st_mode) ? Tipo::carpeta : Tipo::otro;
+    e.tamano = static_cast<std::uint64_t>(st.st_size);
+    e.cambio = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+
+}  // namespace
+
+Estado estado(const std::filesystem::path& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) != 0) return {};
+    return desde_stat(st);
+}
+
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta) {
+    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<Entrada> entradas;
+    bool bien = true;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            bien = errno == 0;
+            break;
+        }
+        const std::string_view nombre = e->d_name;
+        if (nombre == "." || nombre == "..") continue;
+        Entrada entrada;
+        entrada.nombre = std::string(nombre);
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            entrada.enlace = true;
+            if (::fstatat(fd, e->d_name, &st, 0) != 0) st = {};
+        }
+        if (st.st_mode != 0) entrada.estado = desde_stat(st);
+        entradas.push_back(std::move(entrada));
+    }
+    ::closedir(d);
+    if (!bien) return std::nullopt;
+    return entradas;
+}
+
+bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }
 
 std::optional<std::string> leer_entorno(const std::string& nombre) {
     const char* v = std::getenv(nombre.c_str());
@@ -147,15 +206,60 @@ bool esperar_id(unsigned long id) {
     return true;
 }
 
+namespace {
+
+// Whether process `id` runs `programa`: its executable is that file, or its
+// command line starts that file through an interpreter or a wrapper
+// ("/bin/sh /opt/vantor/vantor.sh ...", "env python3 -u vantor.py ..."). The
+// leading words of the line are the program, options and bare command names;
+// the first path that is not `programa` ends the search, so a process that
+// merely mentions the file further on (an editor, a copy) is not taken for it.
+bool ejecuta(unsigned long id, const std::filesystem::path& programa) {
+    namespace fs = std::filesystem;
+    const std::string proc = "/proc/" + std::to_string(id);
+    std::error_code ec;
+    if (fs::equivalent(proc + "/exe", programa, ec) && !ec) return true;
+    // A process caught inside execve (a wrapper starting the runner) shows
+    // an empty command line for a moment: look again, briefly, before
+    // calling it someone else's.
+    std::string linea;
+    for (int intento = 0; intento < 50 && linea.empty(); ++intento) {
+        if (intento > 0) {
+            if (fs::equivalent(proc + "/exe", programa, ec) && !ec) return true;
+            timespec pausa{0, 2'000'000};
+            ::nanosleep(&pausa, nullptr);
+        }
+        const int fd = ::open((proc + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) break;  // gone
+        char trozo[4096];
+        ssize_t n;
+        while (linea.size() < 65536 && (n = ::read(fd, trozo, sizeof trozo)) > 0)
+            linea.append(trozo, static_cast<std::size_t>(n));
+        ::close(fd);
+    }
+    const fs::path cwd = proc + "/cwd";
+    std::size_t inicio = 0;
+    for (int k = 0; k < 8 && inicio < linea.size(); ++k) {
+        const std::size_t fin = std::min(linea.find('\0', inicio), linea.size());
+        const std::string arg = linea.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        if (arg.empty()) continue;
+        const fs::path ruta = arg.front() == '/' ? fs::path(arg) : cwd / arg;
+        if (fs::equivalent(ruta, programa, ec) && !ec) return true;
+        if (k > 0 && arg.front() != '-' && arg.find('/') != std::string::npos) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
     if (id == 0 || id > static_cast<unsigned long>(INT_MAX) || id == id_propio()) return Sucesor::ausente;
     // Held open, the pidfd keeps naming this very process even if it ends
-    // and its id is reused while we look at its executable.
+    // and its id is reused while we look at what it runs.
     const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0);
     if (fd < 0) return Sucesor::ausente;
-    std::error_code ec;
-    const bool es_el_programa =
-        std::filesystem::equivalent("/proc/" + std::to_string(id) + "/exe", programa, ec) && !ec;
+    const bool es_el_programa = ejecuta(id, programa);
     pollfd espera{static_cast<int>(fd), POLLIN, 0};
     int listo;
     while ((listo = ::poll(&espera, 1, 0)) < 0 && errno == EINTR) {
@@ -173,6 +277,25 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 }
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
+
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
+    otro = 0;
+    // Kept open until the process ends: the lock lives as long as the descriptor.
+    const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool tomado = errno == EWOULDBLOCK;
+        char texto[32] = {};
+        if (tomado && ::pread(fd, texto, sizeof texto - 1, 0) > 0) otro = std::strtoul(texto, nullptr, 10);
+        ::close(fd);
+        return !tomado;
+    }
+    const std::string id = std::to_string(id_propio()) + "\n";
+    if (::ftruncate(fd, 0) == 0) escribir_todo(fd, id);
+    return true;
+}
+
+bool traer_al_frente(unsigned long) { return false; }
 
 std::vector<std::string> argumentos(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

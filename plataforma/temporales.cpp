@@ -1,5 +1,4 @@
 #include <chrono>
-#include <system_error>
 
 #include "plataforma.hpp"
 
@@ -9,51 +8,50 @@ namespace {
 
 bool alfanumerico(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-constexpr std::size_t kAzar = 6;
-
+// The six letters or digits that make a temporary's name unique.
 bool azar(std::string_view letras) {
-    if (letras.size() != kAzar) return false;
+    if (letras.size() != 6) return false;
     for (char c : letras)
         if (!alfanumerico(c)) return false;
     return true;
 }
 
-// "<file>.tmp-XXXXXX", as mkstemp completes the template of escribir_atomico.
-bool es_temporal(std::string_view nombre) {
-    constexpr std::string_view marca = ".tmp-";
-    if (nombre.size() <= marca.size() + kAzar) return false;
-    const std::size_t inicio = nombre.size() - marca.size() - kAzar;
-    return nombre.substr(inicio, marca.size()) == marca && azar(nombre.substr(inicio + marca.size()));
-}
-
-bool es_instalacion(std::string_view nombre) {
-    return nombre.starts_with(kPrefijoInstalando) && azar(nombre.substr(kPrefijoInstalando.size()));
-}
-
 }  // namespace
 
-void limpiar_temporales(const std::filesystem::path& carpeta) {
-    namespace fs = std::filesystem;
-    const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec_archivo;
-        std::string nombre;
-        try {
-            nombre = it->path().filename().string();
-        } catch (const std::exception&) {
-            continue;  // not a name we ever write
-        }
-        if (it->is_symlink(ec_archivo)) continue;
-        if (it->is_directory(ec_archivo)) {
-            // remove_all never follows a link inside: only the folder's own entries go.
-            if (es_instalacion(nombre)) fs::remove_all(it->path(), ec_archivo);
+bool es_temporal_de(std::string_view nombre, std::string_view de) {
+    constexpr std::string_view marca = ".tmp-";
+    if (de.empty() || !nombre.starts_with(de) || nombre.substr(de.size()).substr(0, marca.size()) != marca) return false;
+    return azar(nombre.substr(de.size() + marca.size()));
+}
+
+void limpiar_temporales(const std::filesystem::path& carpeta, const std::vector<std::string>& archivos) {
+    const auto entradas = listar(carpeta);
+    if (!entradas) return;
+    const std::int64_t limite =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            (std::chrono::system_clock::now() - std::chrono::minutes(1)).time_since_epoch())
+            .count();
+    for (const Entrada& e : *entradas) {
+        if (e.enlace || e.estado.tipo != Tipo::archivo) continue;
+        const std::string nombre = texto_utf8(e.nombre);
+        bool nuestro = false;
+        for (const std::string& a : archivos) nuestro = nuestro || es_temporal_de(nombre, a);
+        if (!nuestro) continue;
+        if (e.estado.cambio < limite) borrar(carpeta / e.nombre);
+    }
+}
+
+void limpiar_instalaciones(const std::filesystem::path& carpeta) {
+    const auto entradas = listar(carpeta);
+    if (!entradas) return;
+    for (const Entrada& e : *entradas) {
+        if (e.enlace || e.estado.tipo != Tipo::carpeta) continue;
+        const std::string nombre = texto_utf8(e.nombre);
+        if (!nombre.starts_with(kPrefijoInstalando) || !azar(std::string_view(nombre).substr(kPrefijoInstalando.size())))
             continue;
-        }
-        if (!it->is_regular_file(ec_archivo)) continue;
-        if (!es_temporal(nombre)) continue;
-        const auto cuando = it->last_write_time(ec_archivo);
-        if (!ec_archivo && cuando < limite) fs::remove(it->path(), ec_archivo);
+        // remove_all never follows a link inside: only the folder's own entries go.
+        std::error_code ec;
+        std::filesystem::remove_all(larga(carpeta / e.nombre), ec);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,10 +41,109 @@ std::filesystem::path ruta_utf8(std::string_view texto) { return std::filesystem
 
 std::string texto_utf8(const std::filesystem::path& ruta) { return estrecho(ruta.native()); }
 
+std::filesystem::path larga(const std::filesystem::path& ruta) {
+    std::wstring t = ruta.native();
+    if (t.empty()) return ruta;
+    std::replace(t.begin(), t.end(), L'/', L'\\');
+    if (t.starts_with(L"\\\\?\\") || t.starts_with(L"\\\\.\\")) return t;
+    // The long form takes every name literally: it must be whole, with "."
+    // and ".." already resolved, which GetFullPathNameW does at any length.
+    DWORD n = GetFullPathNameW(t.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return ruta;
+    std::wstring completa(n, L'\0');
+    n = GetFullPathNameW(t.c_str(), n, completa.data(), nullptr);
+    if (n == 0 || n >= completa.size()) return ruta;
+    completa.resize(n);
+    if (completa.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + completa.substr(2);
+    return L"\\\\?\\" + completa;
+}
+
+namespace {
+
+// FILETIME counts 100 ns from 1601; Estado counts ns from 1970.
+std::int64_t desde_1970(FILETIME t) {
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+    return (ticks - 116444736000000000LL) * 100;
+}
+
+Estado de_atributos(DWORD atributos, DWORD alto, DWORD bajo, FILETIME escrito) {
+    Estado e;
+    e.tipo = (atributos & FILE_ATTRIBUTE_DIRECTORY) ? Tipo::carpeta : Tipo::archivo;
+    e.tamano = (std::uint64_t{alto} << 32) | bajo;
+    e.cambio = desde_1970(escrito);
+    return e;
+}
+
+// What a link (a reparse point) leads to: opening it follows it.
+Estado seguido(const std::wstring& ruta) {
+    HANDLE h = CreateFileW(ruta.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    Estado e;
+    if (GetFileInformationByHandle(h, &info))
+        e = de_atributos(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime);
+    CloseHandle(h);
+    return e;
+}
+
+}  // namespace
+
+Estado estado(const std::filesystem::path& ruta) {
+    const std::wstring l = larga(ruta).native();
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    if (!GetFileAttributesExW(l.c_str(), GetFileExInfoStandard, &d)) return {};
+    if (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return seguido(l);
+    return de_atributos(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime);
+}
+
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta) {
+    const std::wstring base = larga(carpeta).native();
+    const std::wstring patron = base + (base.ends_with(L'\\') ? L"*" : L"\\*");
+    WIN32_FIND_DATAW d{};
+    HANDLE h = FindFirstFileExW(patron.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<Entrada> entradas;
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && estado(carpeta).tipo == Tipo::carpeta) return entradas;
+        return std::nullopt;
+    }
+    do {
+        const std::wstring_view nombre = d.cFileName;
+        if (nombre == L"." || nombre == L"..") continue;
+        Entrada e;
+        e.nombre = std::wstring(nombre);
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            e.enlace = true;
+            e.estado = seguido(base + L"\\" + std::wstring(nombre));
+        } else {
+            e.estado = de_atributos(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime);
+        }
+        entradas.push_back(std::move(e));
+    } while (FindNextFileW(h, &d));
+    const bool bien = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(h);
+    if (!bien) return std::nullopt;
+    return entradas;
+}
+
+bool borrar(const std::filesystem::path& archivo) { return DeleteFileW(larga(archivo).c_str()) != 0; }
+
 bool escribir_atomico(const std::filesystem::path& destino, std::string_view contenido) {
-    const std::wstring final_ = destino.native();
-    const std::wstring temporal = final_ + L".tmp";
-    HANDLE h = CreateFileW(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring final_ = larga(destino).native();
+    // A name of its own for every save, as mkstemp gives on POSIX: two
+    // writers never share one, and the clean-up at start knows its shape.
+    static const wchar_t kCifras[] = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static std::mt19937_64 azar{std::random_device{}() ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
+                                GetTickCount64()};
+    std::wstring temporal;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int intento = 0; intento < 100 && h == INVALID_HANDLE_VALUE; ++intento) {
+        temporal = final_ + L".tmp-";
+        for (int i = 0; i < 6; ++i) temporal += kCifras[azar() % 62];
+        h = CreateFileW(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
     if (h == INVALID_HANDLE_VALUE) return false;
     bool bien = true;
     while (bien && !contenido.empty()) {
@@ -82,7 +184,7 @@ Salida::Salida(const std::filesystem::path& ruta) {
     SECURITY_ATTRIBUTES seguridad{};
     seguridad.nLength = sizeof seguridad;
     seguridad.bInheritHandle = TRUE;
-    HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &seguridad, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(larga(ruta).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &seguridad, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     manejador_ = reinterpret_cast<std::intptr_t>(h);
 }
@@ -167,6 +269,62 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 }
 
 unsigned long id_propio() { return GetCurrentProcessId(); }
+
+bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
+    otro = 0;
+    const std::wstring ruta = larga(archivo).native();
+    // Opened for writing and shared only for reading: a second writer is
+    // refused until our handle closes, which the system does when we end.
+    HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return true;
+        HANDLE l = CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (l != INVALID_HANDLE_VALUE) {
+            char texto[32] = {};
+            DWORD leidos = 0;
+            if (ReadFile(l, texto, sizeof texto - 1, &leidos, nullptr)) otro = std::strtoul(texto, nullptr, 10);
+            CloseHandle(l);
+        }
+        return false;
+    }
+    const std::string id = std::to_string(id_propio()) + "\r\n";
+    DWORD escritos = 0;
+    SetEndOfFile(h);
+    WriteFile(h, id.data(), static_cast<DWORD>(id.size()), &escritos, nullptr);
+    FlushFileBuffers(h);
+    return true;  // the handle stays open for the whole run
+}
+
+namespace {
+
+struct Busqueda {
+    DWORD id;
+    HWND ventana;
+};
+
+BOOL CALLBACK mirar_ventana(HWND v, LPARAM dato) {
+    auto* b = reinterpret_cast<Busqueda*>(dato);
+    DWORD id = 0;
+    GetWindowThreadProcessId(v, &id);
+    if (id != b->id || !IsWindowVisible(v) || GetWindow(v, GW_OWNER)) return TRUE;
+    b->ventana = v;
+    return FALSE;
+}
+
+}  // namespace
+
+bool traer_al_frente(unsigned long id) {
+    if (id == 0) return false;
+    Busqueda b{static_cast<DWORD>(id), nullptr};
+    EnumWindows(mirar_ventana, reinterpret_cast<LPARAM>(&b));
+    if (!b.ventana) return false;
+    if (IsIconic(b.ventana)) ShowWindow(b.ventana, SW_RESTORE);
+    // The program the player just started may hand the foreground on.
+    SetForegroundWindow(b.ventana);
+    return true;
+}
 
 std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(GetCommandLineW())); }
 

@@ -26,6 +26,7 @@ paquetes=(
   xfonts-base pcf2bdf  # the demo font is made from the X11 6x10 font at build time
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   dpkg-dev xz-utils
+  nlohmann-json3-dev python3-jsonschema  # comprobar_mod's JSON, and its test against the schema
 )
 if [ "$modo" = windows ]; then
   paquetes+=(wine64 wine)

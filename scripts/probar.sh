@@ -15,9 +15,11 @@ trabajos=$(nproc)
 echo "== desarrollo: ASan + UBSan =="
 cmake --preset desarrollo -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$sdl"
 cmake --build --preset desarrollo -j "$trabajos"
-# The end-to-end tests drive real windows and processes on a small shared
-# machine: a test that fails gets one more run (a real fault fails both).
-ctest --preset desarrollo -j "$trabajos" --repeat until-pass:2
+# Unit tests run once: one that fails is a fault to mend, never to retry.
+# The end-to-end tests (label e2e) drive real windows and processes on a small
+# shared machine: one that fails gets one more run (a real fault fails both).
+ctest --preset desarrollo -j "$trabajos" --label-exclude e2e
+ctest --preset desarrollo -j "$trabajos" --label-regex e2e --repeat until-pass:2
 
 echo "== windows: mingw-w64 build, tests under Wine =="
 read -r sdl_w gtest_w WINEPREFIX < <(bash scripts/preparar.sh windows | tail -n 1)
@@ -45,8 +47,10 @@ wineserver -p >/dev/null 2>&1 </dev/null
 wine wineboot >/dev/null 2>&1 </dev/null
 cmake --preset windows -DKV_AVISOS_ERRORES=ON -DCMAKE_PREFIX_PATH="$gtest_w;$sdl_w"
 cmake --build --preset windows -j "$trabajos"
-# Wine's process start-up is slow and uneven: a timing test gets one retry.
-ctest --preset windows -j "$trabajos" --repeat until-pass:2
+# As above: unit tests once, the end-to-end test under Wine (whose process
+# start-up is slow and uneven) with one more run.
+ctest --preset windows -j "$trabajos" --label-exclude e2e
+ctest --preset windows -j "$trabajos" --label-regex e2e --repeat until-pass:2
 bash scripts/comprobar_exportaciones.sh build/windows/kv1_mods/kv1_mods.dll
 terminar
 trap - EXIT

@@ -5,6 +5,7 @@
 // run stays within its budget of memory operations.
 #include <cstdlib>
 
+#include "semillas.hpp"
 #include "trucos.hpp"
 
 namespace {
@@ -28,7 +29,26 @@ std::uint16_t leer16(std::uint32_t) { return static_cast<std::uint16_t>(siguient
 std::uint8_t leer8(std::uint32_t) { return static_cast<std::uint8_t>(siguiente(1)); }
 void escribir(std::uint32_t, std::uint32_t) { ++g_accesos; }
 
+kv::Bytes codigo(std::initializer_list<std::uint32_t> palabras) {
+    kv::Bytes b;
+    for (const std::uint32_t w : palabras) kv::anadir_u32(b, w);
+    return b;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Counting loops: one that ends just within a code's budget, one that
+    // never ends, and a copy of billions of bytes.
+    const auto contar = [](std::uint32_t veces) {
+        return codigo({0xC0000000, veces, 0xD3000000, 0, 0xD9000000, 0x02010000, 0xD4000000, 1, 0xD6000000,
+                       0x02010000, 0xD1000000, 0});
+    };
+    fuzz::sembrar(*argc, *argv,
+                  {contar(static_cast<std::uint32_t>(kv1::presupuesto_por_fotograma / 8)), contar(0xFFFFFFFF),
+                   codigo({0xD3000000, 0x02000000, 0xF2100000, 0xFFFFFFFF})});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     g_entrada = kv::Vista(datos, largo);

@@ -76,7 +76,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     d.glifos.assign(4, GlifoNftr{std::vector<std::uint8_t>(96, 1), 0, 8, 7});
     d.mapas = {mapa_directo('A', 'C', 0), mapa_pares({{0x8140, 3}, {0xC4, 1}})};
     const TablasJuego t = tablas_demo();
-    fuzz::sembrar(*argc, *argv, {semilla(t, construir_nftr(d), true), semilla(t, {}, false), semilla({}, {}, false)});
+    // The shapes that once cost a frame or more: a unit number table as long
+    // as a section holds without the players' units, and a font whose cells
+    // are 255 × 255.
+    TablasJuego sin_unidad = t;
+    sin_unidad.unitno.assign(0xFFFE, 0x77);
+    DescNftr enorme;
+    enorme.ancho_celda = enorme.alto_celda = 255;
+    enorme.bits_pixel = 1;
+    enorme.glifos = {GlifoNftr{std::vector<std::uint8_t>(255 * 255, 1), 0, 255, 6}};
+    enorme.mapas = {mapa_directo(0x20, 0x7E, 0)};
+    fuzz::sembrar(*argc, *argv,
+                  {semilla(t, construir_nftr(d), true), semilla(t, {}, false), semilla({}, {}, false),
+                   semilla(sin_unidad, construir_nftr(d), true), semilla(t, construir_nftr(enorme), true)});
     return 0;
 }
 
@@ -89,10 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
     const kv::Bytes fondo = l.seccion();
     kv1::g_fondo_abajo.assign(fondo.size() / 4, 0);
     for (std::size_t i = 0; i < kv1::g_fondo_abajo.size(); ++i) kv1::g_fondo_abajo[i] = kv::u32(fondo, 4 * i);
-    ent::reiniciar_texto();
-    ent::reiniciar_datos();
-    ent::reiniciar_reglas();
-    for (int& a : ent::asig) {
+    ent::reiniciar();
+    kv1::g_log = [](const char*) {};
+    for (int& a : ent::g_overlay.asignados) {
         a = l.n ? l.p[0] % 8 : 0;
         if (l.n) ++l.p, --l.n;
     }
@@ -110,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
 
     ent::detectar_etiqueta();
     ent::cargar_lista();
-    for (int slot : {ent::lista.front(), 0, 99}) {
-        ent::jug = slot;
+    for (int slot : {ent::g_overlay.lista.front(), 0, 99}) {
+        ent::g_overlay.jugador = slot;
         std::string textos = ent::nombre(slot);
         const std::uint8_t* r = ent::registro(slot);
         for (int s = 0; s < ent::kStats; ++s) (void)ent::actual(slot, s);
@@ -125,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         }
         textos += ent::J("Pasión ¡Ñ! €");
         ent::texto(ent::ancho(textos) % 300 - 20, slot % 200 - 4, textos, 0xFFFFFFFFu, 0xFF808080u, slot % 2, 0xFF000000u, true);
-        (void)ent::simular(slot, ent::asig);
+        (void)ent::simular(slot, ent::g_overlay.asignados);
         for (int s = 0; s < ent::kStats; ++s) (void)ent::puede_sumar(slot, s);
         ent::aplicar(slot);
         ent::cambiar_jugador(1);

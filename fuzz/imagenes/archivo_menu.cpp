@@ -4,6 +4,7 @@
 #include "constructor_imagenes.hpp"
 #include "constructor_lz10.hpp"
 #include "ent/imagenes.hpp"
+#include "ent/overlay.hpp"
 #include "semillas.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -23,17 +24,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) {
     const kv::Bytes entrada(datos, datos + n);
-    ent::olvidar_imagenes();
-    ent::g_piezas = kv::leer_archivo_menu(entrada);
-    ent::g_piezas_cargadas = true;
+    ent::reiniciar();
+    ent::g_overlay.piezas = kv::leer_archivo_menu(entrada);
+    ent::g_overlay.piezas_cargadas = true;
     kv::Pieza crudo, empaquetado;
-    if (kv::pac_a_pieza(entrada, crudo, true)) ent::g_piezas["CRUDO"] = crudo;
-    if (kv::pac_a_pieza(entrada, empaquetado, false)) ent::g_piezas["EMPAQUETADO"] = empaquetado;
+    if (kv::pac_a_pieza(entrada, crudo, true)) ent::g_overlay.piezas["CRUDO"] = crudo;
+    if (kv::pac_a_pieza(entrada, empaquetado, false)) ent::g_overlay.piezas["EMPAQUETADO"] = empaquetado;
     const struct {
         int w, h;
     } formas[] = {{1, 2}, {2, 2}, {4, 3}, {14, 2}};
     std::vector<std::string> nombres;
-    for (const auto& [nombre, p] : ent::g_piezas) nombres.push_back(nombre);
+    for (const auto& [nombre, p] : ent::g_overlay.piezas) nombres.push_back(nombre);
     for (const auto& nombre : nombres)
         for (const auto& f : formas)
             for (int cuadro = 0; cuadro < 3; ++cuadro) {

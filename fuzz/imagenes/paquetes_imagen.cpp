@@ -8,6 +8,7 @@
 #include "constructor_lz10.hpp"
 #include "constructor_paquete.hpp"
 #include "ent/imagenes.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 #include "semillas.hpp"
 
@@ -32,8 +33,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Indexada banner(112, 16);
     banner.en(3, 3) = 1;
     const kv::Bytes pic = comprimir_lz10(construir_retrato(paleta, img));
+    // A portrait whose stream claims 16 MiB and gives more than a portrait
+    // can use: its last byte repeated by references.
+    kv::Bytes retrato = construir_retrato(paleta, img);
+    retrato.resize((retrato.size() + 7) / 8 * 8, 0);
+    kv::Bytes enorme = comprimir_lz10(retrato, true);
+    enorme[1] = enorme[2] = enorme[3] = 0xFF;
+    for (int grupo = 0; grupo < 300; ++grupo) {
+        enorme.push_back(0xFF);
+        for (int i = 0; i < 8; ++i) enorme.insert(enorme.end(), {0xF0, 0x00});
+    }
     fuzz::sembrar(*argc, *argv,
-                  {juntar(construir_paquete({{300, pic}, {1010000, pic}})),
+                  {juntar(construir_paquete({{300, pic}, {1010000, pic}})), juntar(construir_paquete({{300, enorme}})),
                    juntar(construir_paquete_iconos({{3, comprimir_lz10(construir_icono(paleta, icono))}}, 0x240)),
                    juntar(construir_paquete({{12, construir_pac(paleta, teselar({banner}))}}))});
     return 0;
@@ -55,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
         (void)kv::leer_icono_lista(indice, cuerpo, c);
         (void)kv::leer_banner(indice, cuerpo, c);
     }
-    ent::olvidar_imagenes();
+    ent::reiniciar();
     for (kv::Bytes* h : {&kv1::g_fac_h, &kv1::g_fab_h, &kv1::g_ih_h, &kv1::g_mbd_h}) *h = indice;
     for (kv::Bytes* b : {&kv1::g_fac_b, &kv1::g_fab_b, &kv1::g_ih_b, &kv1::g_mbd_b}) *b = cuerpo;
     for (std::uint32_t c : claves) {

@@ -1,4 +1,6 @@
-// Rom::abrir and Rom::archivo over arbitrary images. Each input is written to
+// Rom::abrir, Rom::archivo and what the mod check reads of a game
+// (Rom::juego: the whole name table, the script packages, the font) over
+// arbitrary images. Each input is written to
 // a file, so the reads from disk beyond the tables are exercised too; the
 // same bytes are also handed over as `cabeza` directly (no header check, no
 // 64 MiB cut), and every path the file name table lists is looked up.
@@ -32,6 +34,8 @@ void buscar(const lanz::Rom& rom) {
         if (++n > 64) break;
         rom.archivo(e.ruta, out);
     }
+    const kv::plan::Juego juego = rom.juego();
+    if (juego.archivos.size() > 0x10000) __builtin_trap();  // the walk's own bound
 }
 
 }  // namespace

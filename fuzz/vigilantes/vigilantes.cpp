@@ -9,6 +9,7 @@
 // bytes also stand for the records the injected routines leave.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "constructor_codigo.hpp"
 #include "constructor_plantilla.hpp"
@@ -47,10 +48,40 @@ kv::Bytes semilla(const kv::constructor::TablasJuego& t) {
     return b;
 }
 
+// Graded techniques whose group no threshold record has, behind as many
+// records of another group as a section holds, for 100 players with six
+// each: the shape that once made every frame read the whole table per
+// technique.
+kv::Bytes semilla_sin_grupo() {
+    namespace c = kv::constructor;
+    c::TablasJuego t;
+    std::vector<c::TecnicaJuego> tecnicas(601);
+    for (std::size_t i = 1; i < tecnicas.size(); ++i) tecnicas[i].grupo_niveles = 5;
+    t.tecnicas = c::construir_tecnicas(tecnicas);
+    t.niveles = c::construir_niveles(std::vector<c::NivelesTecnica>(0xFFFF / 41, c::NivelesTecnica{7, {1, 2, 3}}));
+    kv::Bytes b = semilla(t);
+    b.resize(b.size() - 12 * 252);
+    mem::borrar();
+    for (int slot = 0; slot < 100; ++slot) {
+        c::JugadorDs j;
+        j.nombre = "J";
+        j.nivel = 10;
+        for (int s = 0; s < 6; ++s) {
+            j.tecnicas[s] = static_cast<std::uint16_t>(1 + 6 * slot + s);
+            j.usos[s] = 3;
+        }
+        c::escribir_jugador(mem::principal(), slot, j);
+    }
+    const std::size_t desde = c::kJugadoresDs - c::kInicioMemoria;
+    b.insert(b.end(), mem::principal().begin() + static_cast<std::ptrdiff_t>(desde),
+             mem::principal().begin() + static_cast<std::ptrdiff_t>(desde + kRegistros));
+    return b;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::sembrar(*argc, *argv, {semilla(kv::constructor::tablas_demo())});
+    fuzz::sembrar(*argc, *argv, {semilla(kv::constructor::tablas_demo()), semilla_sin_grupo()});
     return 0;
 }
 

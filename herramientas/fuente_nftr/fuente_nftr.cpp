@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archivo.hpp"
@@ -20,12 +21,15 @@ namespace {
 
 constexpr const char* kUso =
     "Usage:\n"
-    "  fuente_nftr desde-bdf FUENTE.bdf SALIDA.nftr [--borde]\n"
+    "  fuente_nftr desde-bdf FUENTE.bdf SALIDA.nftr [--borde] [--proporcional]\n"
     "      converts the printable ASCII characters and the game's fifteen Spanish\n"
     "      letters and signs of a Unicode (ISO10646 or ISO8859-1) BDF font into an\n"
     "      NFTR font in the game's encoding. Plain: 1 bit per pixel, the BDF's cell.\n"
     "      --borde: 2 bits per pixel, the cell grown by one pixel on every side and\n"
     "      an outline of colour value 2 around every glyph (the menu's text style).\n"
+    "      --proporcional: each glyph advances by the columns it draws (less one with\n"
+    "      --borde: neighbours share an outline column) instead of the BDF's cell, as\n"
+    "      a game font's narrow letters do; a glyph that draws nothing advances half.\n"
     "  fuente_nftr info FUENTE.nftr\n"
     "      cell size, bit depth, usability and the mapped character codes\n"
     "  fuente_nftr ver FUENTE.nftr TEXTO\n"
@@ -90,6 +94,19 @@ std::vector<std::uint8_t> celda(const herramienta::Bdf& bdf, const herramienta::
     return pixeles;
 }
 
+// The left-most and right-most columns of a cell that hold any pixel
+// (first > last when none does).
+std::pair<int, int> columnas_pintadas(const std::vector<std::uint8_t>& pixeles, int ancho) {
+    int primera = ancho, ultima = -1;
+    for (std::size_t i = 0; i < pixeles.size(); ++i)
+        if (pixeles[i]) {
+            const int x = static_cast<int>(i % static_cast<std::size_t>(ancho));
+            primera = std::min(primera, x);
+            ultima = std::max(ultima, x);
+        }
+    return {primera, ultima};
+}
+
 bool leer_fuente_bdf(const std::string& ruta, herramienta::Bdf& bdf, std::string& error) {
     const auto texto = kv::leer_texto(ruta, kv::kLimiteImagen);
     if (!texto) {
@@ -102,10 +119,11 @@ bool leer_fuente_bdf(const std::string& ruta, herramienta::Bdf& bdf, std::string
 }
 
 int desde_bdf(const std::vector<std::string>& args) {
-    bool borde = false;
+    bool borde = false, proporcional = false;
     std::vector<std::string> pos;
     for (const std::string& a : args) {
         if (a == "--borde") borde = true;
+        else if (a == "--proporcional") proporcional = true;
         else if (a.rfind("--", 0) == 0) return uso(("unknown option " + a).c_str());
         else pos.push_back(a);
     }
@@ -145,6 +163,15 @@ int desde_bdf(const std::vector<std::string>& args) {
         }
         n.ancho = static_cast<std::uint8_t>(d.ancho_celda);
         n.avance = static_cast<std::uint8_t>(std::clamp(g.avance + margen, 0, 255));
+        if (proporcional) {
+            const auto [primera, ultima] = columnas_pintadas(n.pixeles, d.ancho_celda);
+            if (primera > ultima) {
+                n.avance = static_cast<std::uint8_t>(std::clamp((g.avance + 1) / 2, 1, 255));
+            } else {
+                n.izquierda = static_cast<std::int8_t>(-primera);
+                n.avance = static_cast<std::uint8_t>(ultima - primera + (borde ? 0 : 2));
+            }
+        }
         pares.push_back({codigo, static_cast<std::uint16_t>(d.glifos.size())});
         d.glifos.push_back(std::move(n));
     }

@@ -127,18 +127,18 @@ int main(int argc, char** argv) {
     kv::constructor::plantilla_demo(kv::memoria_ds::principal());
     kv1::g_mem = &kv::memoria_ds::host_mem();
     ent::cargar_lista();
-    if (jugador < 0 || jugador >= static_cast<int>(ent::lista.size()))
-        return uso("--jugador: the roster has " + std::to_string(ent::lista.size()) + " players");
-    ent::jug = ent::lista[static_cast<std::size_t>(jugador)];
-    std::copy(std::begin(puntos), std::end(puntos), ent::asig);
+    if (jugador < 0 || jugador >= static_cast<int>(ent::g_overlay.lista.size()))
+        return uso("--jugador: the roster has " + std::to_string(ent::g_overlay.lista.size()) + " players");
+    ent::g_overlay.jugador = ent::g_overlay.lista[static_cast<std::size_t>(jugador)];
+    std::copy(std::begin(puntos), std::end(puntos), ent::g_overlay.asignados);
     if (!aviso.empty()) {
-        ent::aviso = ent::J(aviso.c_str());
-        ent::aviso_t = 90;
+        ent::g_overlay.aviso = ent::J(aviso.c_str());
+        ent::g_overlay.aviso_frames = 90;
     }
     ent::dibujar_entrenamiento(fila);
-    if (ficha) ent::dibujar_ficha(ent::jug);
+    if (ficha) ent::dibujar_ficha(ent::g_overlay.jugador);
     std::vector<const std::uint32_t*> pantallas;
-    if (ficha) pantallas.push_back(ent::buf_arriba);
-    pantallas.push_back(ent::buf);
+    if (ficha) pantallas.push_back(ent::pantalla_arriba);
+    pantallas.push_back(ent::pantalla_abajo);
     return escribir_png(salida, pantallas, escala) ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "constructor_codigo.hpp"
 #include "constructor_plantilla.hpp"
 #include "controles.hpp"
+#include "jugador_ds.hpp"
 #include "memoria_ds.hpp"
 #include "plataforma.hpp"
 
@@ -123,15 +124,14 @@ struct Ventana {
     }
 };
 
-// The shown player of the demo's keys: occupied slots (printable first name
-// byte, level 1 to 99), from `desde` on, wrapping; 0 when none is.
+// The shown player of the demo's keys: occupied slots from `desde` on,
+// wrapping; 0 when none is.
 int jugador_desde(int desde) {
     const auto ram = kv::memoria_ds::principal();
     for (int k = 0; k < 100; ++k) {
         const int slot = (desde + k) % 100;
         const std::uint32_t r = kv::constructor::direccion_jugador(slot) - kv::constructor::kInicioMemoria;
-        const std::uint8_t letra = kv::u8(ram, r), nivel = kv::u8(ram, r + 0xAA);
-        if (letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99) return slot;
+        if (kv::jugador_ocupado(kv::u8(ram, r), kv::u8(ram, r + kv::kNivelJugador))) return slot;
     }
     return 0;
 }

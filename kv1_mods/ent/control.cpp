@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <optional>
 
 #include "datos.hpp"
 #include "estado.hpp"
+#include "kv1_mods.h"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 #include "pantallas.hpp"
 #include "plataforma.hpp"
@@ -12,183 +16,155 @@
 
 namespace ent {
 
-bool abierto = false;
-int fila = 2;
-std::uint16_t prev = 0;
-std::uint16_t mantenidos = 0;
-int rep_cont = 0;
-bool toque_previo = false;
-int tq_x = 0, tq_y = 0;
-int tq_fila = -1;
-int tq_dir = 1;
+namespace d = disposicion;
 
 namespace {
 
-// DS key bits.
-constexpr std::uint16_t kA = 1u << 0, kB = 1u << 1, kDerecha = 1u << 4, kIzquierda = 1u << 5, kArriba = 1u << 6,
-                        kAbajo = 1u << 7, kR = 1u << 8, kL = 1u << 9;
-constexpr std::uint16_t kDirecciones = kDerecha | kIzquierda | kArriba | kAbajo;
+constexpr std::uint16_t kDirecciones = KV1_TECLA_DERECHA | KV1_TECLA_IZQUIERDA | KV1_TECLA_ARRIBA | KV1_TECLA_ABAJO;
 
-constexpr int kFilas = 9;
-
-// Screen regions of the training screen (inclusive bounds).
-int arriba_fila(int r) { return 39 + 12 * r; }
-bool en_fila(int y, int r) { return y >= arriba_fila(r) && y <= arriba_fila(r) + 11; }
-bool en_flecha(int x, int dir) { return dir < 0 ? x >= 12 && x <= 23 : x >= 58 && x <= 69; }
-bool dentro(int x, const int boton[2]) { return x >= boton[0] && x < boton[0] + boton[1]; }
-
-void subir_fila() { fila = (fila + kFilas - 1) % kFilas; }
-void bajar_fila() { fila = (fila + 1) % kFilas; }
+void subir_fila() { g_overlay.fila = (g_overlay.fila + d::kFilas - 1) % d::kFilas; }
+void bajar_fila() { g_overlay.fila = (g_overlay.fila + 1) % d::kFilas; }
 
 // The frames of a hold, held at the top rather than overflowing.
 int contar() {
-    if (rep_cont < INT_MAX) ++rep_cont;
-    return rep_cont;
+    int& n = g_overlay.frames_retenido;
+    if (n < INT_MAX) ++n;
+    return n;
 }
 
 void aceptar() {
-    aplicar(jug);
-    aviso_t = 120;
+    aplicar(g_overlay.jugador);
+    g_overlay.aviso_frames = 120;
 }
 
 void empezar_retencion(int r, int dir) {
-    tq_fila = r;
-    tq_dir = dir;
+    g_overlay.fila_tocada = r;
+    g_overlay.flecha_tocada = dir;
 }
 
 }  // namespace
 
-void reiniciar_control() {
-    abierto = false;
-    fila = 2;
-    prev = mantenidos = 0;
-    rep_cont = 0;
-    toque_previo = false;
-    tq_x = tq_y = 0;
-    tq_fila = -1;
-    tq_dir = 1;
-}
-
 bool utilizable() { return !kv1::g_fondo_abajo.empty() && kv1::g_mem != nullptr; }
 
 void abrir() {
-    abierto = true;
+    Overlay& o = g_overlay;
+    o.abierto = true;
     cargar_lista();
-    if (std::find(lista.begin(), lista.end(), jug) == lista.end()) jug = lista.front();
-    std::fill(std::begin(asig), std::end(asig), 0);
-    fila = 2;
-    prev = kSinTeclas;
+    if (std::find(o.lista.begin(), o.lista.end(), o.jugador) == o.lista.end()) o.jugador = o.lista.front();
+    std::fill(std::begin(o.asignados), std::end(o.asignados), 0);
+    o.fila = 2;
+    o.teclas_previas = KV1_TECLAS_NINGUNA;
 }
 
-void cerrar() { abierto = false; }
+void cerrar() { g_overlay.abierto = false; }
 
 void alternar() {
     if (!utilizable()) return;
-    if (abierto) cerrar();
+    if (g_overlay.abierto) cerrar();
     else abrir();
 }
 
 bool disponible() {
-    static const bool tecla_t = [] {
+    std::optional<bool>& tecla_t = g_overlay.tecla_t;
+    if (!tecla_t) {
         const auto valor = kv::plataforma::leer_entorno("KV1_TECLA_T");
-        return valor && !valor->empty() && (*valor)[0] == '1';
-    }();
-    return tecla_t && !kv1::g_fondo_abajo.empty();
+        tecla_t = valor && !valor->empty() && (*valor)[0] == '1';
+    }
+    return *tecla_t && !kv1::g_fondo_abajo.empty();
 }
 
 void teclas(std::uint32_t mascara_32) {
+    Overlay& o = g_overlay;
     const auto mascara = static_cast<std::uint16_t>(mascara_32);
     // A mask of all ones says the runner has no key state this frame: it
     // presses nothing (taken as keys it would press B, A, R and L at once),
     // but it is remembered, so keys held across it are not new afterwards.
-    const bool sin_estado = mascara == kSinTeclas;
-    if (!abierto) {
-        prev = mascara;
-        mantenidos = 0;
+    const bool sin_estado = mascara == KV1_TECLAS_NINGUNA;
+    if (!o.abierto) {
+        o.teclas_previas = mascara;
+        o.mantenidas = 0;
         return;
     }
-    const std::uint16_t nuevas = sin_estado ? 0 : static_cast<std::uint16_t>(mascara & ~prev);
-    prev = mascara;
-    mantenidos = sin_estado ? 0 : mascara;
-    if (nuevas & kDirecciones) rep_cont = 0;
-    if (nuevas & kArriba) subir_fila();
-    if (nuevas & kAbajo) bajar_fila();
-    if (nuevas & kDerecha) accion(fila, +1);
-    if (nuevas & kIzquierda) accion(fila, -1);
-    if (nuevas & kR) cambiar_jugador(+1);
-    if (nuevas & kL) cambiar_jugador(-1);
-    if (nuevas & kA) aceptar();
-    if (nuevas & kB) cerrar();
+    const std::uint16_t nuevas = sin_estado ? 0 : static_cast<std::uint16_t>(mascara & ~o.teclas_previas);
+    o.teclas_previas = mascara;
+    o.mantenidas = sin_estado ? 0 : mascara;
+    if (nuevas & kDirecciones) o.frames_retenido = 0;
+    if (nuevas & KV1_TECLA_ARRIBA) subir_fila();
+    if (nuevas & KV1_TECLA_ABAJO) bajar_fila();
+    if (nuevas & KV1_TECLA_DERECHA) accion(o.fila, +1);
+    if (nuevas & KV1_TECLA_IZQUIERDA) accion(o.fila, -1);
+    if (nuevas & KV1_TECLA_R) cambiar_jugador(+1);
+    if (nuevas & KV1_TECLA_L) cambiar_jugador(-1);
+    if (nuevas & KV1_TECLA_A) aceptar();
+    if (nuevas & KV1_TECLA_B) cerrar();
 }
 
 void toque(int x, int y, bool pulsado) {
-    const bool antes = toque_previo;
-    toque_previo = pulsado;
-    tq_x = x;
-    tq_y = y;
+    Overlay& o = g_overlay;
+    const bool antes = o.tocando;
+    o.tocando = pulsado;
+    o.toque_x = x;
+    o.toque_y = y;
     if (!pulsado) {
         // The runner reports the screen every frame: only the end of a touch
         // ends a hold, or held keys would never get to repeat.
-        if (antes || tq_fila >= 0) {
-            tq_fila = -1;
-            rep_cont = 0;
+        if (antes || o.fila_tocada >= 0) {
+            o.fila_tocada = -1;
+            o.frames_retenido = 0;
         }
         return;
     }
-    if (antes || !abierto) return;  // only the first frame of a touch acts
-    rep_cont = 0;
-    for (int r = 0; r < kFilas; ++r) {
-        if (!en_fila(y, r)) continue;
-        fila = r;
-        if (en_flecha(x, -1)) {
-            accion(r, -1);
-            empezar_retencion(r, -1);
-        } else if (en_flecha(x, +1)) {
-            accion(r, +1);
-            empezar_retencion(r, +1);
-        }
+    if (antes || !o.abierto) return;  // only the first frame of a touch acts
+    o.frames_retenido = 0;
+    for (int r = 0; r < d::kFilas; ++r) {
+        if (!d::fila(r).contiene(x, y)) continue;
+        o.fila = r;
+        for (int dir : {-1, +1})
+            if (d::flecha(r, dir).contiene(x, y)) {
+                accion(r, dir);
+                empezar_retencion(r, dir);
+            }
         return;
     }
-    if (y >= 162 && y <= 173) {
-        if (dentro(x, g_boton_a)) aceptar();
-        else if (dentro(x, g_boton_b)) cerrar();
-    } else if (y >= 174 && y <= 186 && x >= 150 && x <= 170) {
-        cambiar_jugador(-1);
-    } else if ((y >= 174 && y <= 186 && x >= 236 && x <= 254) || (y >= 4 && y <= 28 && x >= 6 && x <= 120)) {
-        cambiar_jugador(+1);
-    }
+    if (o.boton_aceptar.contiene(x, y)) aceptar();
+    else if (o.boton_salir.contiene(x, y)) cerrar();
+    else if (d::kJugadorAnterior.contiene(x, y)) cambiar_jugador(-1);
+    else if (d::kJugadorSiguiente.contiene(x, y) || d::kCabecera.contiene(x, y)) cambiar_jugador(+1);
 }
 
 void tic() {
-    if (tq_fila >= 0 && toque_previo) {
+    Overlay& o = g_overlay;
+    if (o.fila_tocada >= 0 && o.tocando) {
         // A touch held on an arrow repeats while it stays on that arrow;
         // keys wait meanwhile.
-        if (en_fila(tq_y, tq_fila) && en_flecha(tq_x, tq_dir) && toca_repetir(contar()) && !kv::plataforma::ctrl_pulsado())
-            accion(tq_fila, tq_dir);
+        if (d::flecha(o.fila_tocada, o.flecha_tocada).contiene(o.toque_x, o.toque_y) && toca_repetir(contar()) &&
+            !kv::plataforma::ctrl_pulsado())
+            accion(o.fila_tocada, o.flecha_tocada);
         return;
     }
-    if (!(mantenidos & kDirecciones)) {
-        rep_cont = 0;
+    if (!(o.mantenidas & kDirecciones)) {
+        o.frames_retenido = 0;
         return;
     }
     const int n = contar();
     if (!toca_repetir(n)) return;
-    if ((mantenidos & (kDerecha | kIzquierda)) && !kv::plataforma::ctrl_pulsado()) accion(fila, (mantenidos & kDerecha) ? +1 : -1);
-    if ((mantenidos & (kArriba | kAbajo)) && n % 6 == 0) {
-        if (mantenidos & kArriba) subir_fila();
+    if ((o.mantenidas & (KV1_TECLA_DERECHA | KV1_TECLA_IZQUIERDA)) && !kv::plataforma::ctrl_pulsado())
+        accion(o.fila, (o.mantenidas & KV1_TECLA_DERECHA) ? +1 : -1);
+    if ((o.mantenidas & (KV1_TECLA_ARRIBA | KV1_TECLA_ABAJO)) && n % 6 == 0) {
+        if (o.mantenidas & KV1_TECLA_ARRIBA) subir_fila();
         else bajar_fila();
     }
 }
 
 bool dibujar(const std::uint32_t* arriba, int peticion, const std::uint32_t** salida_arriba,
              const std::uint32_t** salida_abajo) {
-    if (!abierto || !utilizable()) return false;
+    if (!g_overlay.abierto || !utilizable()) return false;
     tic();
-    dibujar_entrenamiento(fila);
-    const bool ficha = peticion == 256 && !kv1::g_fondo_ficha.empty();
-    if (ficha) dibujar_ficha(jug);
-    if (salida_arriba) *salida_arriba = ficha ? buf_arriba : arriba;
-    if (salida_abajo) *salida_abajo = buf;
+    dibujar_entrenamiento(g_overlay.fila);
+    const bool ficha = peticion == KV1_OVERLAY_CON_FICHA && !kv1::g_fondo_ficha.empty();
+    if (ficha) dibujar_ficha(g_overlay.jugador);
+    if (salida_arriba) *salida_arriba = ficha ? pantalla_arriba : arriba;
+    if (salida_abajo) *salida_abajo = pantalla_abajo;
     return true;
 }
 

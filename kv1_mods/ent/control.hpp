@@ -1,25 +1,12 @@
 // The overlay's controls: opening and closing, the runner's keys with
 // auto-repeat, touches on the training screen, and the drawing call that
 // hands the runner both screens. The exports of the same names are thin
-// doors into these.
+// doors into these. Their state lives in `g_overlay` (overlay.hpp).
 #pragma once
 
 #include <cstdint>
 
 namespace ent {
-
-extern bool abierto;
-extern int fila;                 // the selected stat row, 0 to 8
-extern std::uint16_t prev;       // the key mask of the previous key call
-extern std::uint16_t mantenidos; // the keys held now (none after a "no key state" mask)
-extern int rep_cont;             // frames since the held key or touch began
-extern bool toque_previo;        // the screen was pressed at the previous touch call
-extern int tq_x, tq_y;           // the last touch position
-extern int tq_fila;              // the row whose arrow a touch holds, -1 when none
-extern int tq_dir;               // that arrow: -1 left, +1 right
-
-// The key mask that stands for "no valid key state".
-inline constexpr std::uint16_t kSinTeclas = 0xFFFF;
 
 // Whether the overlay can work at all: a training background and a memory
 // record.
@@ -28,7 +15,7 @@ bool utilizable();
 // Opens the overlay (the roster is read again, nothing is assigned yet and
 // keys already held do not count as presses).
 void abrir();
-// Only clears `abierto`; the selected row, shown player and repeat state stay.
+// Only closes; the selected row, shown player and repeat state stay.
 void cerrar();
 // Opens when closed and utilizable, closes when open.
 void alternar();
@@ -37,7 +24,7 @@ void alternar();
 // at the first call (read once) and the training background is there.
 bool disponible();
 
-// One frame's key mask (DS key layout).
+// One frame's key mask (DS key layout, KV1_TECLA_* bits).
 void teclas(std::uint32_t mascara);
 
 // One frame's touch-screen state, in bottom-screen pixels.
@@ -54,8 +41,5 @@ void tic();
 // utilizable; otherwise runs `tic`, draws, and stores the screens to show.
 bool dibujar(const std::uint32_t* arriba, int peticion, const std::uint32_t** salida_arriba,
              const std::uint32_t** salida_abajo);
-
-// Back to the state at load (tests only).
-void reiniciar_control();
 
 }  // namespace ent

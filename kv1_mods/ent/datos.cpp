@@ -1,18 +1,13 @@
 #include "datos.hpp"
 
 #include "estado.hpp"
+#include "jugador_ds.hpp"
 #include "letras_juego.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-std::vector<int> lista;
-int jug = 0;
-Etiqueta g_etq;
-
 namespace {
-
-bool g_etq_buscada = false;
 
 constexpr std::size_t kRegUnidad = 80;
 constexpr std::size_t kCurva = 104;
@@ -60,28 +55,34 @@ std::string nombre(int slot) {
 }
 
 void cargar_lista() {
+    std::vector<int>& lista = g_overlay.lista;
     lista.clear();
     if (mem())
-        for (int slot = 0; slot < kMaxJugadores; ++slot) {
-            const unsigned letra = r8(base(slot));
-            const unsigned nivel = r8(base(slot) + 0xAA);
-            if (letra >= 0x20 && letra <= 0x7E && nivel >= 1 && nivel <= 99) lista.push_back(slot);
-        }
+        for (int slot = 0; slot < kMaxJugadores; ++slot)
+            if (kv::jugador_ocupado(r8(base(slot)), r8(base(slot) + kv::kNivelJugador))) lista.push_back(slot);
     if (lista.empty()) lista.push_back(0);
 }
 
-const std::uint8_t* registro(int slot) {
+void indexar_unidades() {
+    Overlay& o = g_overlay;
+    o.unidades.fill(-1);
+    o.unidades_hechas = true;
     const kv::Bytes& numeros = kv1::g_unitno;
-    const kv::Bytes& stats = kv1::g_unitstat;
-    if (numeros.size() < 2) return nullptr;
-    const unsigned unidad = r16(base(slot) + 0x42) & 0xFFF;
     for (std::size_t i = 0; i + 1 < numeros.size(); i += 2) {
-        if (kv::u16(numeros, i) != unidad) continue;
-        const std::size_t n = i / 2;
-        if (kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return stats.data() + n * kRegUnidad;
-        return nullptr;  // later entries lie further out still
+        const unsigned unidad = kv::u16(numeros, i);
+        // Unit numbers are 12 bits in the player record: no other can match.
+        if (unidad < o.unidades.size() && o.unidades[unidad] < 0) o.unidades[unidad] = static_cast<std::int32_t>(i / 2);
     }
-    return nullptr;
+}
+
+const std::uint8_t* registro(int slot) {
+    Overlay& o = g_overlay;
+    if (!o.unidades_hechas) indexar_unidades();
+    const std::int32_t n = o.unidades[r16(base(slot) + 0x42) & 0xFFF];
+    if (n < 0) return nullptr;
+    const kv::Bytes& stats = kv1::g_unitstat;
+    if (!kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return nullptr;
+    return stats.data() + std::size_t(n) * kRegUnidad;
 }
 
 unsigned actual(int slot, int stat) {
@@ -169,8 +170,9 @@ std::string J(const char* utf8) {
 
 void detectar_etiqueta() {
     const std::vector<std::uint32_t>& fondo = kv1::g_fondo_abajo;
-    if (g_etq_buscada || fondo.empty()) return;
-    g_etq_buscada = true;
+    Overlay& o = g_overlay;
+    if (o.etiqueta_buscada || fondo.empty()) return;
+    o.etiqueta_buscada = true;
     bool hallada = false;
     Etiqueta e;
     for (int y = 7; y <= 28; ++y)
@@ -185,14 +187,7 @@ void detectar_etiqueta() {
             if (x > e.x) e.x = x;
             e.abajo = y;  // rows are walked downwards
         }
-    if (hallada) g_etq = e;
-}
-
-void reiniciar_datos() {
-    lista.clear();
-    jug = 0;
-    g_etq = Etiqueta{};
-    g_etq_buscada = false;
+    if (hallada) o.etiqueta = e;
 }
 
 }  // namespace ent

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "overlay.hpp"
+
 namespace ent {
 
 // Whether the runner has lent a memory record yet.
@@ -55,16 +57,16 @@ unsigned base(int slot);
 // The record's name bytes, at most 16, up to the first 0.
 std::string nombre(int slot);
 
-// Occupied slots in ascending order, never empty once built ({0} when none
-// is occupied), and the slot the overlay shows.
-extern std::vector<int> lista;
-extern int jug;
-// Reads the roster again: a slot counts when its name starts with a
-// printable byte and its level is 1 to 99.
+// Reads the roster again into `g_overlay.lista`: the occupied slots (see
+// `kv::jugador_ocupado`) in ascending order, {0} when none is.
 void cargar_lista();
 
+// Indexes the unit numbers of the unitno copy, reading it once; `registro`
+// builds the index itself when nothing has since the last reset.
+void indexar_unidades();
 // The slot's 80-byte unit statistics record inside the unitstat copy, or
-// null when its unit number has no whole record there.
+// null when its unit number has no whole record there (the first unitno
+// entry of the number counts).
 const std::uint8_t* registro(int slot);
 // Shown value of stat 0 to 8 (0 for any other number).
 unsigned actual(int slot, int stat);
@@ -93,19 +95,9 @@ std::string texto_juego(const std::uint8_t* p, std::size_t max);
 // them, every other byte dropped.
 std::string J(const char* utf8);
 
-// The label box of the training background: its right-most column and its
-// top and bottom rows, found once by `detectar_etiqueta` (which keeps these
-// values when the background has no light pixel there).
-struct Etiqueta {
-    int x = 224;
-    int arriba = 12;
-    int abajo = 22;
-};
-extern Etiqueta g_etq;
+// Finds the label box of the training background once, into
+// `g_overlay.etiqueta` (which keeps its values when the background has no
+// light pixel there).
 void detectar_etiqueta();
-
-// Back to the state at load: empty roster, slot 0, label box not searched
-// (tests only).
-void reiniciar_datos();
 
 }  // namespace ent

@@ -6,19 +6,13 @@
 #include "datos.hpp"
 #include "estado.hpp"
 #include "lz10.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-std::map<std::string, Pieza> g_piezas;
-bool g_piezas_cargadas = false;
-std::map<std::uint32_t, Imagen64> g_caras;
-
 namespace {
-
-std::map<std::uint32_t, std::vector<std::uint32_t>> g_iconos;
-std::map<std::uint32_t, Pieza> g_banners;
 
 void dibujar_tesela(const Pieza& p, std::uint16_t entrada, int x, int y) {
     const kv::Vista t = kv::tesela(p.teselas, entrada & 0x3FF);
@@ -59,20 +53,20 @@ const std::uint32_t* cara_de(unsigned cara) {
 }  // namespace
 
 void cargar_piezas() {
-    if (g_piezas_cargadas) return;
-    g_piezas_cargadas = true;
-    g_piezas = kv::leer_archivo_menu(kv::lz10(kv1::g_smstat));
+    if (g_overlay.piezas_cargadas) return;
+    g_overlay.piezas_cargadas = true;
+    g_overlay.piezas = kv::leer_archivo_menu(kv::lz10(kv1::g_smstat));
 }
 
 const Pieza* pieza(const std::string& nombre) {
     cargar_piezas();
-    if (!g_piezas.count("Z05") && !kv1::g_z05.empty()) {
+    if (!g_overlay.piezas.count("Z05") && !kv1::g_z05.empty()) {
         Pieza z05;
         kv::pac_a_pieza(kv1::g_z05, z05, false);
-        g_piezas["Z05"] = std::move(z05);
+        g_overlay.piezas["Z05"] = std::move(z05);
     }
-    const auto it = g_piezas.find(nombre);
-    return it != g_piezas.end() && it->second.valida ? &it->second : nullptr;
+    const auto it = g_overlay.piezas.find(nombre);
+    return it != g_overlay.piezas.end() && it->second.valida ? &it->second : nullptr;
 }
 
 bool sprite(const std::string& nombre, int cuadro, int w, int h, int x, int y) {
@@ -113,9 +107,11 @@ bool numero(const std::string& nombre, const std::string& s, int x, int y) {
 }
 
 const std::uint32_t* imagen_pk(kv::Vista indice, kv::Vista datos, std::uint32_t clave, std::uint32_t clave_cache) {
-    auto it = g_caras.find(clave_cache);
-    if (it == g_caras.end()) it = g_caras.emplace(clave_cache, kv::leer_imagen_pk(indice, datos, clave)).first;
-    return it->second.valida ? it->second.pixeles.data() : nullptr;
+    const Imagen64* img = g_overlay.caras.obtener(clave_cache, [&] {
+        Imagen64 leida = kv::leer_imagen_pk(indice, datos, clave);
+        return leida.valida ? std::make_unique<Imagen64>(std::move(leida)) : std::unique_ptr<Imagen64>();
+    });
+    return img ? img->pixeles.data() : nullptr;
 }
 
 void retrato_de(unsigned cara, unsigned familia, unsigned serie, unsigned variante, int x, int y, int x0, int y0,
@@ -151,13 +147,14 @@ void icono_de(unsigned cara, int x, int y, int filas) {
 }
 
 bool icono_lista_de(unsigned cara, int x, int y) {
-    auto it = g_iconos.find(cara);
-    if (it == g_iconos.end()) {
-        if (kv1::g_ih_h.size() < kv::kTablaPk) return false;
-        it = g_iconos.emplace(cara, kv::leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara)).first;
-    }
-    const std::vector<std::uint32_t>& icono = it->second;
-    if (icono.empty()) return false;
+    if (kv1::g_ih_h.size() < kv::kTablaPk) return false;
+    const std::vector<std::uint32_t>* leido = g_overlay.iconos.obtener(cara, [&] {
+        std::vector<std::uint32_t> v = kv::leer_icono_lista(kv1::g_ih_h, kv1::g_ih_b, cara);
+        return v.empty() ? std::unique_ptr<std::vector<std::uint32_t>>()
+                         : std::make_unique<std::vector<std::uint32_t>>(std::move(v));
+    });
+    if (!leido) return false;
+    const std::vector<std::uint32_t>& icono = *leido;
     for (int f = 0; f < 32; ++f)
         for (int c = 0; c < 32; ++c)
             if (const std::uint32_t color = icono[32 * f + c]) punto(x + c, y + f, color);
@@ -166,13 +163,16 @@ bool icono_lista_de(unsigned cara, int x, int y) {
 
 bool nombre_tecnica_img(int tecnica, int x, int y, int ancho) {
     const auto clave = static_cast<std::uint32_t>(tecnica);
-    auto it = g_banners.find(clave);
-    if (it == g_banners.end()) {
-        if (kv1::g_mbd_h.size() < kv::kTablaPk) return false;
-        it = g_banners.emplace(clave, kv::leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave)).first;
-    }
-    const Pieza& p = it->second;
-    if (!p.valida || p.mapa.size() < 28) return false;
+    if (kv1::g_mbd_h.size() < kv::kTablaPk) return false;
+    const Pieza* leida = g_overlay.banners.obtener(clave, [&] {
+        Pieza p = kv::leer_banner(kv1::g_mbd_h, kv1::g_mbd_b, clave);
+        if (!p.valida || p.mapa.size() < 28) return std::unique_ptr<Pieza>();
+        p.mapa.resize(28);  // all a banner draws
+        p.mapa.shrink_to_fit();
+        return std::make_unique<Pieza>(std::move(p));
+    });
+    if (!leida) return false;
+    const Pieza& p = *leida;
     if (ancho < 1) return true;
     for (int fila = 0; fila < 2; ++fila)
         for (int j = 0; j < 14 && (j == 0 || 8 * j < ancho); ++j) dibujar_tesela(p, p.mapa[14 * fila + j], x + 8 * j, y + 8 * fila);
@@ -209,14 +209,6 @@ void flecha(int x, int y, bool izquierda, std::uint32_t color) {
         const int columna = izquierda ? x + k : x + 3 - k;
         for (int f = 3 - k; f <= 3 + k; ++f) punto(columna, y + f, color);
     }
-}
-
-void olvidar_imagenes() {
-    g_piezas.clear();
-    g_piezas_cargadas = false;
-    g_caras.clear();
-    g_iconos.clear();
-    g_banners.clear();
 }
 
 }  // namespace ent

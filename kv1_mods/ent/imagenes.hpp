@@ -2,12 +2,15 @@
 // out of the menu archive, player portraits, list icons and technique banners
 // out of the picture packages, and two drawn shapes (an arrow and a button).
 //
-// Pictures are read in place from the game-file copies taken at boot,
-// decoded once and kept until unload; a picture that could not be found or
-// decoded is remembered as missing and never looked up again. Nothing here
+// Pictures are read in place from the game-file copies taken at boot and
+// decoded once into the overlay's state (overlay.hpp): the menu archive's
+// pieces for the whole composition, the pictures keyed by values in game
+// memory (faces, bodies, icons, banners) in bounded caches. A picture that
+// could not be found or decoded is remembered as missing (without pixels)
+// and not looked up again while it stays cached. Nothing here
 // reports errors: a missing picture draws nothing and the result says so, so
 // that the screens can draw their own stand-in. Everything draws into
-// `ent::buf` through the clipped pixel write; colour index 0 and a stored
+// `ent::pantalla_abajo` through the clipped pixel write; colour index 0 and a stored
 // pixel value 0 are transparent.
 #pragma once
 
@@ -26,11 +29,6 @@ namespace ent {
 using kv::Imagen64;
 using kv::Pieza;
 
-// The menu archive's pieces by name (plus "Z05"), and whether it was read.
-extern std::map<std::string, Pieza> g_piezas;
-extern bool g_piezas_cargadas;
-// Portraits and bodies by cache key.
-extern std::map<std::uint32_t, Imagen64> g_caras;
 
 // --- Cached pictures from the library's game-file copies ------------------
 
@@ -71,9 +69,5 @@ void boton(int x, int y, int w, std::string_view etiqueta, std::string_view text
 
 // A solid triangle 4 wide and 7 tall in the box from (x, y) to (x + 3, y + 6).
 void flecha(int x, int y, bool izquierda, std::uint32_t color);
-
-// Forgets every cached picture, so that the next lookup reads the game files
-// again (tests only: the library never does).
-void olvidar_imagenes();
 
 }  // namespace ent

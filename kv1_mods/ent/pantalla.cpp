@@ -4,8 +4,8 @@
 
 namespace ent {
 
-std::uint32_t buf[kAncho * kAlto];
-std::uint32_t buf_arriba[kAncho * kAlto];
+std::uint32_t pantalla_abajo[kAncho * kAlto];
+std::uint32_t pantalla_arriba[kAncho * kAlto];
 
 void rect(int x0, int y0, int x1, int y1, std::uint32_t color) {
     if (x1 < x0 || y1 < y0) return;
@@ -14,7 +14,7 @@ void rect(int x0, int y0, int x1, int y1, std::uint32_t color) {
     x1 = std::min(x1, kAncho - 1);
     y1 = std::min(y1, kAlto - 1);
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) buf[y * kAncho + x] = color;
+        for (int x = x0; x <= x1; ++x) pantalla_abajo[y * kAncho + x] = color;
 }
 
 }  // namespace ent

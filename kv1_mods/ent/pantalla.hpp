@@ -1,9 +1,10 @@
 // The overlay's two screens and the one way anything is drawn into them.
 //
 // Both are DS screens: 256 × 192 pixels of 0xAARRGGBB, row-major from the
-// top-left corner, static and zero at load, kept between frames. Every
-// primitive of the overlay draws into `buf` through `punto`, which clips, so
-// callers may pass positions partly or wholly off screen.
+// top-left corner, static and zero at load, kept between frames (cleared by
+// the overlay's reset). Every primitive of the overlay draws into
+// `pantalla_abajo` through `punto`, which clips, so callers may pass
+// positions partly or wholly off screen.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,14 @@ inline constexpr int kAncho = 256;
 inline constexpr int kAlto = 192;
 
 // The training screen (the DS bottom screen); every primitive draws here.
-extern std::uint32_t buf[kAncho * kAlto];
-// The player card for the top screen: drawn into `buf`, then copied here.
-extern std::uint32_t buf_arriba[kAncho * kAlto];
+extern std::uint32_t pantalla_abajo[kAncho * kAlto];
+// The player card for the top screen: drawn into `pantalla_abajo`, then
+// copied here.
+extern std::uint32_t pantalla_arriba[kAncho * kAlto];
 
 inline void punto(int x, int y, std::uint32_t color) {
     if (x < 0 || x >= kAncho || y < 0 || y >= kAlto) return;
-    buf[y * kAncho + x] = color;
+    pantalla_abajo[y * kAncho + x] = color;
 }
 
 // Fills the rectangle with corners (x0, y0) and (x1, y1), both inclusive,

@@ -11,14 +11,14 @@
 #include "datos.hpp"
 #include "estado.hpp"
 #include "imagenes.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 #include "reglas.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
-int g_boton_a[2];
-int g_boton_b[2];
+namespace d = disposicion;
 
 namespace {
 
@@ -43,10 +43,10 @@ void escribir(int x, int y, const std::string& s, Colores c, bool derecha = fals
 
 // A mod's background, or black when no mod brings one.
 void fondo(const std::vector<std::uint32_t>& pixeles) {
-    if (pixeles.size() == std::size(buf))
-        std::copy(pixeles.begin(), pixeles.end(), buf);
+    if (pixeles.size() == std::size(pantalla_abajo))
+        std::copy(pixeles.begin(), pixeles.end(), pantalla_abajo);
     else
-        std::fill(std::begin(buf), std::end(buf), 0xFF000000u);
+        std::fill(std::begin(pantalla_abajo), std::end(pantalla_abajo), 0xFF000000u);
 }
 
 // Digits of a piece starting at x (the digit drawing ends at its x).
@@ -60,19 +60,22 @@ void valor(const std::string& pieza, const std::string& s, int x, int y, int x_t
     if (!numero(pieza, s, x, y - 6)) escribir(x_texto, y, s, c, true);
 }
 
+void relleno(const Rect& r, std::uint32_t color) { rect(r.x, r.y, r.derecha(), r.abajo(), color); }
+
 void fila_de_stat(int r, bool elegida, const Simulacion& sim) {
-    const int t = 39 + 12 * r;
+    const int t = d::fila(r).y;
     if (r < 2 && !sprite("MSUP_F05", r, 2, 2, 124, t - 6)) escribir(124, t, kEtiq[r], kColorEtiq[r]);
     if (elegida) {
-        rect(12, t, 69, t + 11, 0xFFEC7818);
-        rect(14, t + 1, 21, t + 10, 0xFF46B428);
-        rect(60, t + 1, 67, t + 10, 0xFF46B428);
-        flecha(16, t + 3, true, 0xFFEBFFD2);
-        flecha(62, t + 3, false, 0xFFEBFFD2);
+        relleno(d::banda(r), 0xFFEC7818);
+        for (int dir : {-1, +1}) {
+            const Rect caja = d::caja_flecha(r, dir);
+            relleno(caja, 0xFF46B428);
+            flecha(caja.x + 2, caja.y + 2, dir < 0, 0xFFEBFFD2);
+        }
     }
-    valor("MSUP_F00", std::to_string(asig[r]), 44, t, 44, kCian);
+    valor("MSUP_F00", std::to_string(g_overlay.asignados[r]), 44, t, 44, kCian);
     const std::string propia = r == 0 ? "MSUP_F04" : r == 1 ? "MSUP_F03" : "MSUP_F00";
-    const long antes = actual(jug, r);
+    const long antes = actual(g_overlay.jugador, r);
     valor(propia, std::to_string(antes), 205, t, 205, kCian);
     flecha(211, t + 3, false, kFlecha);
     const long nuevo = r < 2 ? sim.maximo[r] : sim.mostrados[r - 2];
@@ -86,15 +89,18 @@ void fila_de_stat(int r, bool elegida, const Simulacion& sim) {
 }
 
 void aviso_en_pantalla() {
-    if (aviso_t <= 0 || aviso.empty()) return;
-    --aviso_t;
+    Overlay& o = g_overlay;
+    if (o.aviso_frames <= 0 || o.aviso.empty()) return;
+    --o.aviso_frames;
     rect(40, 148, 216, 158, 0xFF181820);
-    escribir(128 - ancho(aviso) / 2, 148, aviso, kSube);
+    escribir(128 - ancho(o.aviso) / 2, 148, o.aviso, kSube);
 }
 
 }  // namespace
 
 void dibujar_entrenamiento(int fila) {
+    Overlay& o = g_overlay;
+    const int jug = o.jugador;
     const unsigned b = base(jug);
     fondo(kv1::g_fondo_abajo);
     if (!icono_lista(jug, 4, 1)) icono(jug, 6, 6, 22);
@@ -106,36 +112,37 @@ void dibujar_entrenamiento(int fila) {
         escribir(36, 17, "Niv." + nivel, kCeleste);
     }
 
-    const Simulacion sim = simular(jug, asig);
+    const Simulacion sim = simular(jug, o.asignados);
     if (sim.tope != 0) escribir(78, 17, "Apt " + std::to_string(sim.suma) + "/" + std::to_string(sim.tope), kBlanco);
     detectar_etiqueta();
-    escribir(g_etq.x + 5, g_etq.abajo - 9, sim.tope != 0 ? std::to_string(sim.hueco) : "-", kCian);
+    escribir(o.etiqueta.x + 5, o.etiqueta.abajo - 9, sim.tope != 0 ? std::to_string(sim.hueco) : "-", kCian);
 
     for (int r = 0; r < kStats; ++r) fila_de_stat(r, r == fila, sim);
 
     // The bottom panel: passion left after paying for the assignment, and the cost.
     const long long coste = static_cast<long long>(kCostePunto) * total_asig();
     const long long queda = std::max(0LL, static_cast<long long>(r32(kPasion)) - coste);
-    rect(8, 160, 150, 184, 0xFF181820);
-    escribir(12, 162, J("Pasión"), kCian);
-    escribir(146, 162, std::to_string(queda), kCian, true);
-    escribir(12, 173, "Coste", kGris);
-    escribir(146, 173, coste ? "-" + std::to_string(coste) : "0", kSube, true);
+    relleno(d::kPanel, 0xFF181820);
+    const int izquierda = d::kPanel.x + d::kMargenPanel, derecha = d::kPanel.derecha() - d::kMargenPanel;
+    escribir(izquierda, d::kFilaPasion, J("Pasión"), kCian);
+    escribir(derecha, d::kFilaPasion, std::to_string(queda), kCian, true);
+    escribir(izquierda, d::kFilaCoste, "Coste", kGris);
+    escribir(derecha, d::kFilaCoste, coste ? "-" + std::to_string(coste) : "0", kSube, true);
 
     const std::string a = J("Aceptar"), s = J("Salir");
     const int wa = ancho(a), ws = ancho(s);
-    g_boton_a[0] = 214 - wa - ws;
-    g_boton_a[1] = wa + 17;
-    g_boton_b[0] = 234 - ws;
-    g_boton_b[1] = ws + 17;
-    boton(g_boton_a[0], 162, g_boton_a[1], "A", a);
-    boton(g_boton_b[0], 162, g_boton_b[1], "B", s);
+    o.boton_aceptar = d::boton_aceptar(wa, ws);
+    o.boton_salir = d::boton_salir(ws);
+    boton(o.boton_aceptar.x, o.boton_aceptar.y, o.boton_aceptar.ancho, "A", a);
+    boton(o.boton_salir.x, o.boton_salir.y, o.boton_salir.ancho, "B", s);
 
     // Player switching with L and R.
-    escribir(153, 175, "L", kCeleste);
-    flecha(160, 177, true, kFlecha);
-    flecha(240, 177, false, kFlecha);
-    escribir(246, 175, "R", kCeleste);
+    const Rect& l = d::kJugadorAnterior;
+    const Rect& r = d::kJugadorSiguiente;
+    escribir(l.x + 3, l.y + 1, "L", kCeleste);
+    flecha(l.x + 10, l.y + 3, true, kFlecha);
+    flecha(r.x + 4, r.y + 3, false, kFlecha);
+    escribir(r.x + 10, r.y + 1, "R", kCeleste);
 
     aviso_en_pantalla();
 }
@@ -217,7 +224,7 @@ void tecnicas(unsigned b) {
 
 void dibujar_ficha(int slot) {
     static std::uint32_t copia[kAncho * kAlto];
-    std::copy(std::begin(buf), std::end(buf), copia);
+    std::copy(std::begin(pantalla_abajo), std::end(pantalla_abajo), copia);
     fondo(kv1::g_fondo_ficha);
     const unsigned b = base(slot);
     retrato(slot, 8, 7, 10, 10, 70, 69);
@@ -236,8 +243,8 @@ void dibujar_ficha(int slot) {
     for (int i = 0; i < 3; ++i) escribir(5, y_objeto[i], nombre_objeto(static_cast<int>(r16(b + 0x70 + 2 * i))), kBlanco);
     tecnicas(b);
 
-    std::copy(std::begin(buf), std::end(buf), buf_arriba);
-    std::copy(std::begin(copia), std::end(copia), buf);
+    std::copy(std::begin(pantalla_abajo), std::end(pantalla_abajo), pantalla_arriba);
+    std::copy(std::begin(copia), std::end(copia), pantalla_abajo);
 }
 
 }  // namespace ent

@@ -9,18 +9,14 @@
 
 namespace ent {
 
-// The "Aceptar" and "Salir" buttons as last drawn: {left x, width}. Their
-// row is 162 to 173. Touch input hit-tests them.
-extern int g_boton_a[2];
-extern int g_boton_b[2];
-
-// Draws the training screen of the shown player (`ent::jug`) into `ent::buf`
-// with row `fila` (0 to 8) selected. It also counts the notice down: each call
-// that shows `ent::aviso` takes one frame off `ent::aviso_t`.
+// Draws the training screen of the shown player into `pantalla_abajo` with
+// row `fila` (0 to 8) selected, at the places of disposicion.hpp. It keeps the
+// buttons' rectangles as drawn in the overlay's state, for touch, and counts
+// the notice down: each call that shows it takes one frame off.
 void dibujar_entrenamiento(int fila);
 
-// Draws the player card of `slot` into `ent::buf_arriba`. It goes through
-// `ent::buf`, which holds the training screen again when it returns.
+// Draws the player card of `slot` into `pantalla_arriba`. It goes through
+// `pantalla_abajo`, which holds the training screen again when it returns.
 void dibujar_ficha(int slot);
 
 }  // namespace ent

@@ -8,10 +8,6 @@
 
 namespace ent {
 
-int asig[kStats] = {};
-std::string aviso;
-int aviso_t = 0;
-
 namespace {
 
 constexpr int kSinTope = 32767;
@@ -73,7 +69,7 @@ Simulacion simular(int slot, const int* a) {
     s.maximo[0] = static_cast<int>(r16(b + 0xD0));
     s.maximo[1] = static_cast<int>(r16(b + 0xD2));
     s.tope = r ? (r[0x3C] | r[0x3D] << 8) : 0;
-    if (!a) a = asig;  // never null in practice; keeps the reads below defined
+    if (!a) a = g_overlay.asignados;  // never null in practice; keeps the reads below defined
 
     simular_16(s, 0, cuenta(a[0]), b, r);
     simular_16(s, 1, cuenta(a[1]), b, r);
@@ -119,7 +115,7 @@ Simulacion simular(int slot, const int* a) {
 
 int total_asig() {
     int total = 0;
-    for (int v : asig) total += v;
+    for (int v : g_overlay.asignados) total += v;
     return total;
 }
 
@@ -127,15 +123,15 @@ bool puede_sumar(int slot, int stat) {
     if (!valida(stat)) return false;
     const std::uint64_t necesita = (static_cast<std::uint64_t>(total_asig()) + 1) * kCostePunto;
     if (r32(kPasion) < necesita) {
-        aviso = J("Pasión insuficiente");
+        g_overlay.aviso = J("Pasión insuficiente");
         return false;
     }
     int a[kStats];
-    std::copy(std::begin(asig), std::end(asig), a);
+    std::copy(std::begin(g_overlay.asignados), std::end(g_overlay.asignados), a);
     ++a[stat];
     const Simulacion s = simular(slot, a);
     if (s.ok) return true;
-    aviso = J(s.mensaje.c_str());
+    g_overlay.aviso = J(s.mensaje.c_str());
     return false;
 }
 
@@ -148,12 +144,12 @@ void aplicar(int slot) {
     const std::uint64_t coste = static_cast<std::uint64_t>(total) * kCostePunto;
     const unsigned pasion = r32(kPasion);
     if (pasion < coste) {
-        aviso = J("Pasión insuficiente");
+        g_overlay.aviso = J("Pasión insuficiente");
         return;
     }
-    const Simulacion s = simular(slot, asig);
+    const Simulacion s = simular(slot, g_overlay.asignados);
     if (!s.ok) {
-        aviso = J(s.mensaje.c_str());
+        g_overlay.aviso = J(s.mensaje.c_str());
         return;
     }
     const unsigned b = base(slot);
@@ -163,33 +159,33 @@ void aplicar(int slot) {
         w8(b + 0xD8 + k, static_cast<unsigned>(s.mostrados[k]));
     }
     for (int i = 0; i < 2; ++i) {
-        if (asig[i] == 0) continue;
-        const unsigned a = static_cast<unsigned>(asig[i]);
+        if (g_overlay.asignados[i] == 0) continue;
+        const unsigned a = static_cast<unsigned>(g_overlay.asignados[i]);
         w16(b + (i ? 0x7A : 0x78), static_cast<unsigned>(s.bono[i]));
         w16(b + (i ? 0xD2 : 0xD0), r16(b + (i ? 0xD2 : 0xD0)) + a);
         w16(b + (i ? 0xD6 : 0xD4), r16(b + (i ? 0xD6 : 0xD4)) + a);
     }
     w32(kPasion, static_cast<unsigned>(pasion - coste));
-    std::fill(std::begin(asig), std::end(asig), 0);
-    aviso = J("Entrenamiento aplicado");
+    std::fill(std::begin(g_overlay.asignados), std::end(g_overlay.asignados), 0);
+    g_overlay.aviso = J("Entrenamiento aplicado");
 }
 
 void sumar(int stat) {
-    if (puede_sumar(jug, stat)) ++asig[stat];
-    aviso_t = kFramesAviso;
+    if (puede_sumar(g_overlay.jugador, stat)) ++g_overlay.asignados[stat];
+    g_overlay.aviso_frames = kFramesAviso;
 }
 
 void sumar_max(int stat) {
-    for (int n = 0; n < kMaxSumar && puede_sumar(jug, stat); ++n) ++asig[stat];
-    aviso_t = kFramesAviso;
+    for (int n = 0; n < kMaxSumar && puede_sumar(g_overlay.jugador, stat); ++n) ++g_overlay.asignados[stat];
+    g_overlay.aviso_frames = kFramesAviso;
 }
 
 void quitar(int stat) {
-    if (valida(stat) && asig[stat] > 0) --asig[stat];
+    if (valida(stat) && g_overlay.asignados[stat] > 0) --g_overlay.asignados[stat];
 }
 
 void quitar_todo(int stat) {
-    if (valida(stat)) asig[stat] = 0;
+    if (valida(stat)) g_overlay.asignados[stat] = 0;
 }
 
 void accion(int stat, int direccion) {
@@ -199,18 +195,13 @@ void accion(int stat, int direccion) {
 }
 
 void cambiar_jugador(int direccion) {
-    std::fill(std::begin(asig), std::end(asig), 0);
+    std::fill(std::begin(g_overlay.asignados), std::end(g_overlay.asignados), 0);
+    const std::vector<int>& lista = g_overlay.lista;
     const int n = static_cast<int>(lista.size());
     if (n == 0) return;  // the list is built when the overlay opens
-    const auto it = std::find(lista.begin(), lista.end(), jug);
+    const auto it = std::find(lista.begin(), lista.end(), g_overlay.jugador);
     const int p = it == lista.end() ? 0 : static_cast<int>(it - lista.begin());
-    jug = lista[static_cast<std::size_t>(direccion > 0 ? (p + 1) % n : (p + n - 1) % n)];
-}
-
-void reiniciar_reglas() {
-    std::fill(std::begin(asig), std::end(asig), 0);
-    aviso.clear();
-    aviso_t = 0;
+    g_overlay.jugador = lista[static_cast<std::size_t>(direccion > 0 ? (p + 1) % n : (p + n - 1) % n)];
 }
 
 }  // namespace ent

@@ -10,16 +10,11 @@
 
 #include <string>
 
+#include "overlay.hpp"
+
 namespace ent {
 
-inline constexpr int kStats = 9;
 inline constexpr unsigned kCostePunto = 450;  // passion per assigned point
-
-// Points assigned to stats 0 to 8 (never below 0), for `jug`.
-extern int asig[kStats];
-// The notice in game encoding and the frames it stays on screen.
-extern std::string aviso;
-extern int aviso_t;
 
 // Byte stat k (stat k + 2): its place in unit-table order (growth group and
 // training offset), and its partner under the total cap.
@@ -43,12 +38,13 @@ struct Simulacion {
 Simulacion simular(int slot, const int* a);
 
 int total_asig();
-// Whether one more point may go to the stat; on refusal sets `aviso`.
+// Whether one more point may go to the stat; on refusal sets the notice.
 bool puede_sumar(int slot, int stat);
-// Writes the simulated values of `asig` into `slot`'s record and pays for them.
+// Writes the simulated values of the assignment into `slot`'s record and
+// pays for them.
 void aplicar(int slot);
 
-// Edits of `asig` for `jug`. The assigning ones show the notice for 90 frames
+// Edits of the assignment for the shown player. The assigning ones show the notice for 90 frames
 // afterwards, whether or not a point was added.
 void sumar(int stat);
 void sumar_max(int stat);  // one by one while allowed, at most 2000
@@ -56,10 +52,7 @@ void quitar(int stat);
 void quitar_todo(int stat);
 // Direction > 0 assigns, otherwise takes back; with Ctrl held, all at once.
 void accion(int stat, int direccion);
-// The next (direccion > 0) or previous player of `lista`, cyclically.
+// The next (direccion > 0) or previous player of the roster, cyclically.
 void cambiar_jugador(int direccion);
-
-// Nothing assigned, no notice (tests only).
-void reiniciar_reglas();
 
 }  // namespace ent

@@ -1,12 +1,12 @@
 #include "texto.hpp"
 
+#include <algorithm>
+
 #include "estado.hpp"
+#include "overlay.hpp"
 #include "pantalla.hpp"
 
 namespace ent {
-
-Fuente g_f12;
-bool g_f12_cargada = false;
 
 const std::uint8_t kFuente[95 * 11] = {
 #include "fuente_6x10.inc"
@@ -59,9 +59,15 @@ void texto_juego_nftr(const Fuente& f, std::int64_t x, std::int64_t y, std::stri
             return;
         }
         const std::int64_t izquierda = x + f.izquierda(codigo);
-        for (int r = 0; r < f.alto_celda; ++r) {
+        // Only the rows and columns that land on the screen (a bold pixel
+        // lands one column right of its own).
+        const std::int64_t fila_0 = std::max<std::int64_t>(0, 1 - y);
+        const std::int64_t fila_fin = std::min<std::int64_t>(f.alto_celda, kAlto + 1 - y);
+        const std::int64_t col_0 = std::max<std::int64_t>(0, -izquierda - 1);
+        const std::int64_t col_fin = std::min<std::int64_t>(f.ancho_celda, kAncho - izquierda);
+        for (int r = static_cast<int>(std::min<std::int64_t>(fila_0, fila_fin)); r < fila_fin; ++r) {
             const std::uint32_t gradiente = mezcla(arriba, abajo, r, t);
-            for (int c = 0; c < f.ancho_celda; ++c) {
+            for (int c = static_cast<int>(std::min<std::int64_t>(col_0, col_fin)); c < col_fin; ++c) {
                 const int v = f.pixel(g, r, c);
                 if (v == 0) continue;
                 const std::int64_t px = izquierda + c, py = y - 1 + r;
@@ -101,11 +107,18 @@ void texto_fijo(std::int64_t x, std::int64_t y, std::string_view s, std::uint32_
 }  // namespace
 
 const Fuente* fuente() {
-    if (!g_f12_cargada) {
-        g_f12_cargada = true;
-        g_f12.cargar(kv1::g_fuente12);
+    Overlay& o = g_overlay;
+    if (!o.fuente_cargada) {
+        o.fuente_cargada = true;
+        o.fuente.cargar(kv1::g_fuente12);
+        if (o.fuente.utilizable() && (o.fuente.ancho_celda > kMaxCelda || o.fuente.alto_celda > kMaxCelda)) {
+            kv1::logf("[mods] FONT12T.NFTR: celdas de %dx%d pixeles, ninguna fuente real las tiene; el overlay usa su "
+                      "fuente propia",
+                      o.fuente.ancho_celda, o.fuente.alto_celda);
+            o.fuente.ancho_celda = 0;
+        }
     }
-    return g_f12.utilizable() ? &g_f12 : nullptr;
+    return o.fuente.utilizable() ? &o.fuente : nullptr;
 }
 
 int ancho(std::string_view s) {
@@ -124,11 +137,6 @@ void texto(int x, int y, std::string_view s, std::uint32_t arriba, std::uint32_t
     if (derecha) x0 -= ancho(s);
     if (const Fuente* f = fuente()) texto_juego_nftr(*f, x0, y, s, arriba, abajo, sombra, negrita);
     else texto_fijo(x0, y, s, arriba, abajo, sombra);
-}
-
-void reiniciar_texto() {
-    g_f12 = Fuente{};
-    g_f12_cargada = false;
 }
 
 }  // namespace ent

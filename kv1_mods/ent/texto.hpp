@@ -10,11 +10,6 @@
 
 namespace ent {
 
-// The game's font over the library's copy of FONT12T.NFTR, loaded by the
-// first call that needs it and never again (`g_f12_cargada` says it was tried).
-extern Fuente g_f12;
-extern bool g_f12_cargada;
-
 // The built-in font: 95 characters 0x20 to 0x7E of 11 bytes (byte 0 unused,
 // then 10 rows from the top, bit 0 the left-most of 6 columns); each
 // character advances 6 pixels.
@@ -22,7 +17,14 @@ inline constexpr int kAnchoFijo = 6;
 inline constexpr int kAltoFijo = 10;
 extern const std::uint8_t kFuente[95 * 11];
 
-// The game's font, loading it on first use; null when it is missing or unusable.
+// The largest glyph cell the overlay takes from the game's font, in either
+// direction: real fonts have cells of 12 to 16 pixels. A larger one (up to
+// 255 × 255) is refused, with one log line, for the built-in font: a screen
+// of 32-pixel cells already costs more than 1 ms to draw.
+inline constexpr int kMaxCelda = 16;
+
+// The game's font, loading it on first use; null when it is missing, unusable
+// or refused.
 const Fuente* fuente();
 
 // Pixels `texto` advances over `s`. With the game's font: each character's
@@ -39,9 +41,5 @@ int ancho_negrita(std::string_view s);
 // drawn twice, one column apart (the built-in font has no bold form).
 void texto(int x, int y, std::string_view s, std::uint32_t arriba, std::uint32_t abajo, bool derecha = false,
            std::uint32_t sombra = 0xFF000000u, bool negrita = false);
-
-// Forgets the font so that the next use loads it again (tests only: the
-// library loads it once per lifetime).
-void reiniciar_texto();
 
 }  // namespace ent

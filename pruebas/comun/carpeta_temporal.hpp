@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "plataforma.hpp"
+
 namespace prueba {
 
 class CarpetaTemporal {
@@ -60,5 +62,23 @@ public:
 private:
     std::filesystem::path ruta_;
 };
+
+}  // namespace prueba
+
+namespace prueba {
+
+// A folder inside `base` whose path passes 300 characters (past Windows'
+// old 260-character limit), made with the platform's long-path form, and a
+// file written there the same way.
+inline std::filesystem::path carpeta_larga(const std::filesystem::path& base) {
+    std::filesystem::path p = base;
+    while (p.native().size() < 300) p /= "carpeta con un nombre largo de verdad";
+    std::filesystem::create_directories(kv::plataforma::larga(p));
+    return p;
+}
+inline void escribir_largo(const std::filesystem::path& ruta, const std::string& contenido) {
+    std::filesystem::create_directories(kv::plataforma::larga(ruta.parent_path()));
+    std::ofstream(kv::plataforma::larga(ruta), std::ios::binary) << contenido;
+}
 
 }  // namespace prueba

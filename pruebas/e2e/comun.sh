@@ -22,6 +22,46 @@ falla() {
   exit 1
 }
 
+# Waits for what a step should bring about instead of sleeping a fixed time:
+# runs the command (a log line, a file, a pixel) every tenth of a second until
+# it succeeds; after ESPERA seconds (20 unless set) the test fails, naming
+# what it waited for. The tenth of a second between tries is a poll, never a
+# pace: nothing is assumed to have happened because time passed.
+#   esperar "the game window" test -n "$(juego)"
+esperar() {
+  local que="$1"
+  shift
+  hasta "${ESPERA:-20}" "$@" || falla "waited ${ESPERA:-20} s for $que"
+}
+
+# The same without failing: whether the command succeeded within SEGUNDOS.
+hasta() {
+  local limite=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$limite" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The colour (RRGGBB) of a window's pixel, or "-" when it cannot be read.
+pixel() {
+  local archivo="$trabajo/pixel.$BASHPID.png"
+  timeout 20 import -window "$1" "$archivo" 2>/dev/null || { echo "-"; return 0; }
+  local c
+  c=$(convert "$archivo" -format "%[hex:p{$2,$3}]" info: 2>/dev/null || echo "-")
+  echo "${c:0:6}"
+}
+
+# A checksum of a window's region (WxH+X+Y), to see a step change the screen.
+huella() {
+  local archivo="$trabajo/huella.$BASHPID.png"
+  timeout 20 import -window "$1" "$archivo" 2>/dev/null || { echo "-"; return 0; }
+  convert "$archivo" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+# Whether `huella` of the same window and region now differs from $3.
+cambia_de() { [ "$(huella "$1" "$2")" != "$3" ]; }
+
 # Copies the demo installation so the test can change its files freely.
 copiar_instalacion() {
   cp -a "$instalacion_origen" "$trabajo/inst"
@@ -71,18 +111,17 @@ ventana_visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null 
 pulsar_jugar() {
   xdotool mousemove --window "$1" 600 276
   for _ in 1 2 3; do
-    for _ in $(seq 1 20); do
-      xdotool windowfocus --sync "$1" 2>/dev/null && break
-      sleep 0.1
-    done
+    enfocar "$1"
     xdotool key Return
-    for _ in $(seq 1 40); do
-      [ -z "$(ventana_visible)" ] && return 0
-      sleep 0.05
-    done
+    hasta 2 ventana_oculta && return 0
   done
   falla "the window did not hide"
 }
+ventana_oculta() { [ -z "$(ventana_visible)" ]; }
+
+# Gives window $1 the focus (a window that has only just appeared may not
+# take it at once).
+enfocar() { hasta 5 xdotool windowfocus --sync "$1" 2>/dev/null || true; }
 
 # Waits for the launcher to end and sets ESTADO to its exit status. (Not to
 # be called in a subshell: only this shell can collect its child.)

@@ -18,51 +18,79 @@ iniciar_lanzador
 # The stand-in's window: 256 x 384 DS pixels (top screen above the bottom
 # one) shown twice as large.
 juego() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true; }
+hay_juego() { [ -n "$(juego)" ]; }
 # A point of the bottom screen, in DS pixels, as a window position.
 abajo_x() { echo $((2 * $1 + 1)); }
 abajo_y() { echo $((2 * (192 + $1) + 1)); }
-clic() {
-  xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
-  sleep 0.3
+# The bottom screen's rows 30 to 147: the player, the stat rows and, while the
+# overlay is closed, the stand-in's own text (the notice below them counts
+# down by itself and is left out).
+filas() { huella "$ventana_juego" "512x236+0+$(abajo_y 30)"; }
+# The overlay's bottom panel (0xFF181820 from column 8, row 160) is on screen:
+# only an open overlay draws it.
+panel_visible() { [ "$(pixel "$ventana_juego" "$(abajo_x 9)" "$(abajo_y 161)")" = 181820 ]; }
+panel_oculto() { ! panel_visible; }
+# Each key or click is sent only once the previous one has shown on screen:
+# the stand-in takes one press per frame.
+filas_cambian() { [ "$(filas)" != "$1" ]; }
+teclas() {
+  local k antes
+  for k in "$@"; do
+    antes=$(filas)
+    xdotool key "$k"
+    esperar "key $k to change the bottom screen" filas_cambian "$antes"
+  done
 }
-teclas() { xdotool key --delay 120 "$@"; sleep 0.3; }
+clic() {
+  local antes
+  antes=$(filas)
+  xdotool mousemove --window "$ventana_juego" "$(abajo_x "$1")" "$(abajo_y "$2")" click 1
+  esperar "the click at ($1, $2) to change the bottom screen" filas_cambian "$antes"
+}
+# A key sent as the window takes the focus may be lost: one that changes
+# nothing within five seconds is sent again.
+abrir_con() {
+  for _ in 1 2 3; do
+    xdotool key "$1"
+    hasta 5 panel_visible && return 0
+  done
+  falla "the overlay did not open on $1"
+}
+cerrar_con() {
+  for _ in 1 2 3; do
+    xdotool key "$1"
+    hasta 5 panel_oculto && return 0
+  done
+  falla "the overlay did not close on $1"
+}
 
-# Play, then wait for the game's window.
+# Play, then wait for the game's window, with the pointer and the focus on it
+# (keys go to the window under the pointer and with the focus).
 jugar() {
   pulsar_jugar "$(esperar_ventana)"
-  ventana_juego=""
-  for _ in $(seq 1 100); do
-    ventana_juego=$(juego)
-    [ -n "$ventana_juego" ] && break
-    sleep 0.1
-  done
-  [ -n "$ventana_juego" ] || falla "no game window after Play: $(cat "$INST/datos/ultima_sesion.log" 2>/dev/null)"
-  # Keys go to the window under the pointer and with the focus.
+  esperar "a game window after Play" hay_juego
+  ventana_juego=$(juego)
   xdotool mousemove --window "$ventana_juego" 10 10
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$ventana_juego" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 0.5
+  esperar "the focus on the game window" xdotool windowfocus --sync "$ventana_juego"
+  # The stand-in has drawn its first frame once its own text is on the
+  # bottom screen.
+  esperar "the stand-in's first frame" filas_cambian "-"
 }
 
 # Escape ends the game: its window goes, the memory is written, the menu is back.
+juego_guardado() { [ -z "$(juego)" ] && [ -s "$memoria" ]; }
 terminar() {
   rm -f "$memoria"
-  teclas Escape
-  for _ in $(seq 1 100); do
-    [ -z "$(juego)" ] && [ -s "$memoria" ] && break
-    sleep 0.1
-  done
-  [ -z "$(juego)" ] || falla "Escape did not end the game"
-  [ -s "$memoria" ] || falla "the runner saved no memory: $(cat "$INST/datos/ultima_sesion.log")"
+  xdotool key Escape
+  esperar "the game to end on Escape and save its memory ($(cat "$INST/datos/ultima_sesion.log" 2>/dev/null))" \
+    juego_guardado
   esperar_ventana >/dev/null
 }
 
 # 1. Open and close: the roster as the game starts.
 jugar
-teclas t
-teclas t
+abrir_con t
+cerrar_con t
 terminar
 cp "$memoria" "$trabajo/antes.bin"
 
@@ -71,14 +99,14 @@ cp "$memoria" "$trabajo/antes.bin"
 # then row 3's right arrow clicked and "Aceptar" (the left one of the two
 # buttons on row 162 to 173) clicked.
 jugar
-teclas t
+abrir_con t
 teclas Right Right
 clic 63 $((39 + 12 * 4 + 5))
 teclas z
 clic 63 $((39 + 12 * 3 + 5))
 clic 165 167
 # B closes the overlay again before the game ends.
-teclas x
+cerrar_con x
 terminar
 cp "$memoria" "$trabajo/despues.bin"
 
@@ -109,21 +137,26 @@ for caso in "0 2" "1 1" "2 1"; do
   [ $((b - a)) = "$2" ] || falla "stat $(($1 + 2)) of slot $slot went from $a to $b, expected $2 more"
 done
 
-# 3. The demo's game events: E plays the training character (his signal
-# opens the overlay and is consumed), B closes it, five uses of Aitor's
-# first technique (U) reach its first grade. The session log shows the hook
-# going in and the grade-up; Aitor's notice object shows the notice.
+# 3. The demo's game events: E plays the training character, whose signal
+# opens the overlay (its panel shows, and a point assigned and applied there
+# costs passion, which only the open overlay does), B closes it; then five
+# uses of Aitor's first technique (U) reach its first grade, which the
+# session log and Aitor's notice object show.
 jugar
-teclas e
-teclas x
+abrir_con e
+teclas Right z
+cerrar_con x
 teclas u u u u u
 terminar
+# Each game starts from the demo roster again: one point less than that.
+pasion_final=$(lee "$memoria" $((0x0CABA0)) u4 4)
+[ $((pasion_antes - pasion_final)) = 450 ] ||
+  falla "passion went from $pasion_antes to $pasion_final after E: the signal did not open the overlay"
+[ "$(lee "$memoria" $((0x0DC0FC)) u4 4)" = 0 ] || falla "the training character's signal was not consumed"
 sesion="$INST/datos/ultima_sesion.log"
-for linea in "NPC entrenador: vigilando la senal del guion" "marca de grado en el cartel activa" \
-             "Aitor sube de grado (tecnica 0x1, 5 usos)"; do
+for linea in "Aitor sube de grado (tecnica 0x1, 5 usos)"; do
   grep -qF "$linea" "$sesion" || falla "the session log lacks \"$linea\": $(cat "$sesion")"
 done
-[ "$(lee "$memoria" $((0x0DC0FC)) u4 4)" = 0 ] || falla "the training character's signal was not consumed"
 objeto=$(lee "$memoria" $((registros + 0xE8)) u4 4)
 [ "$(lee "$memoria" $((objeto - 0x02000000 + 0x1C)) u1 1)" = 9 ] || falla "Aitor's notice object shows no notice"
 

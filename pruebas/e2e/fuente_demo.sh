@@ -10,15 +10,15 @@ iniciar_lanzador
 ventana=$(esperar_ventana)
 # The header band is rows 16 to 51 of the 400 × 225 frame, shown 3 times
 # larger. The first frames may not have reached the screen yet: look again
-# for up to 10 s.
+# until the title shows.
 titulo=0
-for _ in $(seq 1 20); do
-  import -window "$ventana" "$trabajo/ventana.png"
+titulo_dibujado() {
+  import -window "$ventana" "$trabajo/ventana.png" || return 1
   titulo=$(convert "$trabajo/ventana.png" -crop 1200x108+0+48 +repage -fuzz 6% \
              -fill white -opaque '#FFF070' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:)
-  [ "$titulo" -gt 200 ] && break
-  sleep 0.5
-done
+  [ "$titulo" -gt 200 ]
+}
+hasta 10 titulo_dibujado || true
 kill -TERM "$lanzador_pid"
 esperar_fin
 [ "$ESTADO" = 0 ] || falla "exit status $ESTADO, expected 0: $(cat "$trabajo/lanzador.log")"

@@ -19,27 +19,26 @@ iniciar_lanzador
 ventana=$(esperar_ventana)
 
 raton() { xdotool mousemove --window "$ventana" $((3 * $1 + 1)) $((3 * $2 + 1)); }
-clic() { raton "$1" "$2"; sleep 0.1; xdotool click "${3:-1}"; sleep 0.2; }
-teclas() { xdotool key --delay 80 "$@"; sleep 0.2; }
+# The launcher takes its input events in order: nothing waits between them,
+# only for what they should change.
+clic() { raton "$1" "$2"; xdotool click "${3:-1}"; }
+teclas() { xdotool key --delay 80 "$@"; }
 
+# Whether `archivo` holds exactly the lines given.
+con_lineas() {
+  local archivo="$1"
+  shift
+  [ -f "$archivo" ] && [ "$(grep -v '^#' "$archivo" | tr -d '\r')" = "$(printf '%s\n' "$@")" ]
+}
 # Waits up to `segundos` for `archivo` to hold exactly the lines given.
 tiene() {
   local archivo="$1" segundos="$2"
   shift 2
-  for _ in $(seq 1 $((segundos * 10))); do
-    if [ -f "$archivo" ] && [ "$(grep -v '^#' "$archivo" | tr -d '\r')" = "$(printf '%s\n' "$@")" ]; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  hasta "$segundos" con_lineas "$archivo" "$@"
 }
+con_linea() { grep -qxF "$1" "$cfg" 2>/dev/null; }
 
-# A window that has only just appeared may not take the focus at once.
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-  sleep 0.1
-done
+enfocar "$ventana"
 
 # Main page, row 3 (Options): the options page has ten rows in two columns;
 # VSync is row 7, the third of the right column (x 208 to 387, y 102 to 115).
@@ -49,16 +48,14 @@ raton 300 108
 # before the window has the focus is lost: press again while nothing changed.)
 for _ in 1 2 3; do
   teclas Return
-  grep -qxF 'vsync=1' "$cfg" 2>/dev/null && break
-  sleep 1
-  grep -qxF 'vsync=1' "$cfg" 2>/dev/null && break
-  xdotool windowfocus --sync "$ventana" 2>/dev/null || true
+  hasta 2 con_linea 'vsync=1' && break
+  enfocar "$ventana"
 done
-grep -qxF 'vsync=1' "$cfg" || falla "VSync on did not write vsync=1: $(cat "$cfg" 2>/dev/null)"
+con_linea 'vsync=1' || falla "VSync on did not write vsync=1: $(cat "$cfg" 2>/dev/null)"
 teclas Right
-grep -qxF 'vsync=0' "$cfg" || falla "VSync off again did not write vsync=0"
+esperar "VSync off again to write vsync=0" con_linea 'vsync=0'
 teclas Right
-grep -qxF 'vsync=1' "$cfg" || falla "VSync on again did not write vsync=1"
+esperar "VSync on again to write vsync=1" con_linea 'vsync=1'
 
 # Escape goes back to the main page; Mods is row 2 there (y 130 to 147). The
 # mods page lists the demo mods by folder name (none active here) and Back.
@@ -79,7 +76,8 @@ tiene "$mods_cfg" 5 dinero_infinito marcador_grande ||
   falla "a second mod did not join mods.cfg: $(cat "$mods_cfg")"
 
 # The detail page is on screen: the panel's orange border at frame x 15.
-sleep 0.3
+borde_panel() { [ "$(pixel "$ventana" 46 301)" = F89838 ]; }
+hasta 10 borde_panel || true
 import -window "$ventana" "$captura"
 borde=$(convert "$captura" -format '%[hex:p{46,301}]' info:)
 [ "${borde:0:6}" = F89838 ] || falla "no detail panel on screen (pixel $borde); see $captura"

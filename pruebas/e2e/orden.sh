@@ -20,42 +20,35 @@ iniciar_lanzador
 ventana=$(esperar_ventana)
 
 raton() { xdotool mousemove --window "$ventana" $((3 * $1 + 1)) $((3 * $2 + 1)); }
-teclas() { xdotool key --delay 80 "$@"; sleep 0.2; }
+teclas() { xdotool key --delay 80 "$@"; }
 visible() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
 activos() { grep -v '^#' "$mods_cfg" | tr -d '\r' | tr '\n' ' '; }
 
-# A window that has only just appeared may not take the focus at once.
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-  sleep 0.1
-done
+enfocar "$ventana"
 
 # Main page, row 2 (Mods, frame y 130 to 147): a click opens the mods page,
 # whose first row is "Classic kits", first in the demo's load order.
 antes="uniformes_clasicos marcador_grande entrenador_secreto uniformes_retro dinero_infinito "
 [ "$(activos)" = "$antes" ] || falla "unexpected demo mods.cfg: $(activos)"
 raton 200 138
+cambiado() { [ "$(activos)" != "$antes" ]; }
 for _ in 1 2 3; do
   xdotool click 1
-  sleep 0.5
   # Page Down three times: past "Big scoreboard", "Secret coach" and "Retro kits".
   teclas Next Next Next
-  [ "$(activos)" != "$antes" ] && break
-  xdotool windowfocus --sync "$ventana" 2>/dev/null || true
+  hasta 2 cambiado && break
+  enfocar "$ventana"
 done
 despues="marcador_grande entrenador_secreto uniformes_retro uniformes_clasicos dinero_infinito "
-for _ in $(seq 1 20); do [ "$(activos)" = "$despues" ] && break; sleep 0.1; done
-[ "$(activos)" = "$despues" ] || falla "Page Down did not reorder mods.cfg: $(activos)"
+reordenado() { [ "$(activos)" = "$despues" ]; }
+esperar "Page Down to reorder mods.cfg (now: $(activos))" reordenado
 
 # Plays from the selected row (Play) with the key given.
+oculta() { [ -z "$(visible)" ]; }
 jugar() {
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-    sleep 0.1
-  done
+  enfocar "$ventana"
   xdotool key "$1"
-  for _ in $(seq 1 100); do [ -z "$(visible)" ] && break; sleep 0.05; done
-  [ -z "$(visible)" ] || falla "the window did not hide for $1"
+  esperar "the window to hide for $1" oculta
   esperar_ventana >/dev/null
 }
 # Back to the main page (row 2 selected), up to Play, and play.

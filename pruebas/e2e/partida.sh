@@ -19,11 +19,7 @@ log="$INST/datos/ultima_sesion.log"
 iniciar_x
 iniciar_lanzador
 pulsar_jugar "$(esperar_ventana)"
-for _ in $(seq 1 100); do
-  [ -s "$informe" ] && break
-  sleep 0.05
-done
-[ -s "$informe" ] || falla "the runner did not start: $(cat "$trabajo/lanzador.log")"
+esperar "the runner to start ($(cat "$trabajo/lanzador.log"))" test -s "$informe"
 [ -z "$(ventana_visible)" ] || falla "the window came back while the runner ran"
 
 esperar_ventana >/dev/null

@@ -13,10 +13,7 @@ iniciar_x
 xdotool mousemove 1279 799  # off the window-to-be: the pointer selects the row under it
 iniciar_lanzador
 ventana=$(esperar_ventana)
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-  sleep 0.1
-done
+enfocar "$ventana"
 
 # The selected row in one screenshot of the window, or "-".
 fila_elegida() {
@@ -34,18 +31,14 @@ fila_elegida() {
 # The first frame shows once the window is mapped and exposed; which row it
 # selects is the pointer's business.
 fila=-
-for _ in $(seq 1 25); do
-  fila=$(fila_elegida)
-  [ "$fila" != - ] && break
-  sleep 0.2
-done
-[ "$fila" != - ] || falla "no row selected on screen"
+alguna_elegida() { fila=$(fila_elegida); [ "$fila" != - ]; }
+esperar "a row selected on screen" alguna_elegida
 # A window that has only just appeared may not take a key yet: the first one
 # is sent again until it arrives.
+siguiente_elegida() { [ "$(fila_elegida)" = $(((fila + 1) % 5)) ]; }
 for _ in $(seq 1 10); do
   xdotool key Down
-  sleep 0.5
-  [ "$(fila_elegida)" = $(((fila + 1) % 5)) ] && break
+  hasta 1 siguiente_elegida && break
 done
 fila=$(((fila + 1) % 5))
 [ "$(fila_elegida)" = "$fila" ] || falla "Down never reached the launcher"

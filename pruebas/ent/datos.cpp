@@ -50,7 +50,7 @@ protected:
     }
     static void con_fuente(bool si) {
         kv1::g_fuente12 = si ? una_fuente() : kv::Bytes();
-        ent::reiniciar_texto();
+        ent::reiniciar();
     }
 };
 
@@ -69,17 +69,17 @@ TEST_F(Datos, LaListaSoloLlevaNombresImprimiblesConNivelDe1A99) {
         kv::memoria_ds::borrar();
         jugador(7, c.nombre, c.nivel);
         ent::cargar_lista();
-        EXPECT_EQ(ent::lista, c.cuenta ? std::vector<int>{7} : std::vector<int>{0}) << c.nombre << " " << int(c.nivel);
+        EXPECT_EQ(ent::g_overlay.lista, c.cuenta ? std::vector<int>{7} : std::vector<int>{0}) << c.nombre << " " << int(c.nivel);
     }
 }
 
 TEST_F(Datos, LaListaDeLaPlantillaDemo) {
     plantilla_demo(ram());
     ent::cargar_lista();
-    EXPECT_THAT(ent::lista, ElementsAre(0, 1, 2, 4, 6, 8, 10, 11));
+    EXPECT_THAT(ent::g_overlay.lista, ElementsAre(0, 1, 2, 4, 6, 8, 10, 11));
     kv1::g_mem = nullptr;  // no memory record: nothing is valid
     ent::cargar_lista();
-    EXPECT_THAT(ent::lista, ElementsAre(0));
+    EXPECT_THAT(ent::g_overlay.lista, ElementsAre(0));
 }
 
 TEST_F(Datos, NombreDeDieciseisBytesSinTerminador) {
@@ -96,6 +96,7 @@ TEST_F(Datos, RegistroDeUnidad) {
     kv1::g_unitno = construir_unitno(unidades);
     kv1::g_unitstat = construir_unitstat(unidades);
     kv1::g_unitstat.resize(2 * 80 + 79);  // records 0 and 1 whole, record 2 one byte short
+    ent::indexar_unidades();               // as a composition does once it has its copies
     struct Caso {
         std::uint16_t unidad;
         int registro;  // -1: none
@@ -113,9 +114,11 @@ TEST_F(Datos, RegistroDeUnidad) {
         else EXPECT_EQ(r, kv1::g_unitstat.data() + 80 * c.registro) << c.unidad;
     }
     kv1::g_unitno.resize(1);  // not even one whole entry
+    ent::indexar_unidades();
     jugador(0, "A", 1, 0x101);
     EXPECT_EQ(ent::registro(0), nullptr);
     kv1::g_unitno = construir_unitno(unidades);
+    ent::indexar_unidades();
     kv1::g_mem = nullptr;  // unit number reads as 0
     EXPECT_EQ(ent::registro(0), nullptr);
 }
@@ -217,7 +220,7 @@ TEST_F(Datos, TextoDelJuegoSegunLaFuente) {
 }
 
 TEST_F(Datos, CajaDeEtiquetaDelFondo) {
-    ent::reiniciar_datos();
+    ent::reiniciar();
     ent::detectar_etiqueta();  // no background: nothing, and it may still run later
     kv1::g_fondo_abajo.assign(256 * 192, 0xFF204020u);
     auto claro = [](int x, int y, std::uint32_t c) { kv1::g_fondo_abajo[std::size_t(y) * 256 + std::size_t(x)] = c; };
@@ -227,20 +230,20 @@ TEST_F(Datos, CajaDeEtiquetaDelFondo) {
     claro(250, 9, 0xFFFFFFFFu);   // column 250: outside the scan
     claro(140, 29, 0xFFFFFFFFu);  // row 29: outside the scan
     ent::detectar_etiqueta();
-    EXPECT_EQ(ent::g_etq.x, 200);
-    EXPECT_EQ(ent::g_etq.arriba, 10);
-    EXPECT_EQ(ent::g_etq.abajo, 25);
+    EXPECT_EQ(ent::g_overlay.etiqueta.x, 200);
+    EXPECT_EQ(ent::g_overlay.etiqueta.arriba, 10);
+    EXPECT_EQ(ent::g_overlay.etiqueta.abajo, 25);
 
     claro(245, 8, 0xFFFFFFFFu);  // the scan ran already
     ent::detectar_etiqueta();
-    EXPECT_EQ(ent::g_etq.x, 200);
+    EXPECT_EQ(ent::g_overlay.etiqueta.x, 200);
 
-    ent::reiniciar_datos();
+    ent::reiniciar();
     kv1::g_fondo_abajo.assign(256 * 192, 0xFF000000u);  // nothing light: the initial box stays
     ent::detectar_etiqueta();
-    EXPECT_EQ(ent::g_etq.x, 224);
-    EXPECT_EQ(ent::g_etq.arriba, 12);
-    EXPECT_EQ(ent::g_etq.abajo, 22);
+    EXPECT_EQ(ent::g_overlay.etiqueta.x, 224);
+    EXPECT_EQ(ent::g_overlay.etiqueta.arriba, 12);
+    EXPECT_EQ(ent::g_overlay.etiqueta.abajo, 22);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "constructor_tablas.hpp"
 #include "estado.hpp"
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "ent/pantalla.hpp"
 #include "ent/datos.hpp"
 #include "ent/reglas.hpp"
@@ -17,12 +18,7 @@
 namespace prueba {
 
 inline void reiniciar_overlay() {
-    std::fill(std::begin(ent::buf), std::end(ent::buf), 0u);
-    std::fill(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), 0u);
-    ent::reiniciar_texto();
-    ent::reiniciar_datos();
-    ent::reiniciar_reglas();
-    ent::reiniciar_control();
+    ent::reiniciar();
     kv1::g_mem = nullptr;
     for (kv::Bytes* b : {&kv1::g_unitno, &kv1::g_unitstat, &kv1::g_curvas, &kv1::g_itemdat, &kv1::g_cmddat,
                          &kv1::g_lvup, &kv1::g_cmdstr, &kv1::g_fuente12})
@@ -41,14 +37,14 @@ inline void poner_tablas(const kv::constructor::TablasJuego& t) {
     kv1::g_lvup = t.niveles;
 }
 
-inline std::uint32_t px(int x, int y) { return ent::buf[y * ent::kAncho + x]; }
+inline std::uint32_t px(int x, int y) { return ent::pantalla_abajo[y * ent::kAncho + x]; }
 
 inline int pintados() {
-    return static_cast<int>(std::count_if(std::begin(ent::buf), std::end(ent::buf), [](std::uint32_t p) { return p != 0; }));
+    return static_cast<int>(std::count_if(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), [](std::uint32_t p) { return p != 0; }));
 }
 
 inline bool arriba_intacto() {
-    return std::all_of(std::begin(ent::buf_arriba), std::end(ent::buf_arriba), [](std::uint32_t p) { return p == 0; });
+    return std::all_of(std::begin(ent::pantalla_arriba), std::end(ent::pantalla_arriba), [](std::uint32_t p) { return p == 0; });
 }
 
 }  // namespace prueba

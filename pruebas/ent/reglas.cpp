@@ -59,12 +59,10 @@ protected:
         prueba::reiniciar_overlay();
         kv::memoria_ds::borrar();
         kv1::g_mem = &kv::memoria_ds::host_mem();
-        ent::reiniciar_reglas();
-        ent::jug = kSlot;
+        ent::g_overlay.jugador = kSlot;
     }
     void TearDown() override {
         kv::plataforma::ctrl_del_runner(false);
-        ent::reiniciar_reglas();
         prueba::reiniciar_overlay();
     }
 };
@@ -78,9 +76,10 @@ void escena(const std::function<void(Escena&)>& preparar, const std::vector<int>
     Escena e;
     preparar(e);
     e.poner();
-    ent::reiniciar_reglas();
-    for (std::size_t s = 0; s < asignado.size(); ++s) ent::asig[s] = asignado[s];
-    ent::aviso = "antes";
+    ent::reiniciar();
+    ent::g_overlay.jugador = kSlot;
+    for (std::size_t s = 0; s < asignado.size(); ++s) ent::g_overlay.asignados[s] = asignado[s];
+    ent::g_overlay.aviso = "antes";
 }
 
 TEST_F(Reglas, CadaPuntoSeComprueba) {
@@ -117,6 +116,21 @@ TEST_F(Reglas, CadaPuntoSeComprueba) {
          "Pareja al mínimo"},
         {"partner's offset below -128", [](Escena& e) { e.unidad.tope = 280; e.j.desvios[3] = -128; }, {}, 2,
          "Pareja al mínimo"},
+        // The partner's room under its growth: y = x + 127 when x > -127, else -127 - x, with x its natural
+        // value (35 at level 50) minus its top (60) plus its offset; a point beyond y + the cap's room is
+        // refused. The partner of stat 2 keeps its offset at unit-table place 3.
+        {"partner room 0 (x = -127), cap full", [](Escena& e) { e.unidad.tope = 280; e.j.desvios[3] = -102; }, {},
+         2, "Pareja al mínimo"},
+        {"partner room 0, one point of cap room", [](Escena& e) { e.unidad.tope = 281; e.j.desvios[3] = -102; },
+         {}, 2, nullptr},
+        {"partner room 0, past the cap's room", [](Escena& e) { e.unidad.tope = 281; e.j.desvios[3] = -102; },
+         {0, 0, 1}, 2, "Pareja al mínimo"},
+        {"partner room 3 (x = -130)", [](Escena& e) { e.unidad.tope = 280; e.j.desvios[3] = -105; }, {0, 0, 2}, 2,
+         nullptr},
+        {"partner room 3, a fourth point", [](Escena& e) { e.unidad.tope = 280; e.j.desvios[3] = -105; },
+         {0, 0, 3}, 2, "Pareja al mínimo"},
+        {"partner room 2 (x = -125), a third point", [](Escena& e) { e.unidad.tope = 280; e.j.desvios[3] = -100; },
+         {0, 0, 2}, 2, "Pareja al mínimo"},
         {"maximum past 65535", [](Escena& e) { e.unidad.referencia[0] = 0; e.j.maximo[0] = 0xFFFF; }, {}, 0,
          "Máximo 999"},
         {"second copy past 65535", [](Escena& e) { e.unidad.referencia[0] = 0; e.j.maximo_copia[0] = 0xFFFF; }, {},
@@ -126,12 +140,12 @@ TEST_F(Reglas, CadaPuntoSeComprueba) {
         SCOPED_TRACE(c.que);
         escena(c.preparar, c.antes);
         int esperado[ent::kStats];
-        std::copy(std::begin(ent::asig), std::end(ent::asig), esperado);
+        std::copy(std::begin(ent::g_overlay.asignados), std::end(ent::g_overlay.asignados), esperado);
         if (!c.rechazo) ++esperado[c.stat];
         ent::sumar(c.stat);
-        EXPECT_THAT(ent::asig, ElementsAreArray(esperado));
-        EXPECT_EQ(ent::aviso, c.rechazo ? mensaje(c.rechazo) : "antes");
-        EXPECT_EQ(ent::aviso_t, 90);
+        EXPECT_THAT(ent::g_overlay.asignados, ElementsAreArray(esperado));
+        EXPECT_EQ(ent::g_overlay.aviso, c.rechazo ? mensaje(c.rechazo) : "antes");
+        EXPECT_EQ(ent::g_overlay.aviso_frames, 90);
     }
 }
 
@@ -193,7 +207,7 @@ TEST_F(Reglas, AplicarEscribeExactamenteLoDocumentado) {
     const std::vector<std::uint8_t> antes(ram.begin(), ram.end());
 
     const int asignado[ent::kStats] = {2, 1, 3, 0, 0, 0, 0, 0, 1};
-    std::copy(std::begin(asignado), std::end(asignado), ent::asig);
+    std::copy(std::begin(asignado), std::end(asignado), ent::g_overlay.asignados);
     const HostMem anotada = memoria_anotada();
     kv1::g_mem = &anotada;
     g_escrituras.clear();
@@ -233,8 +247,8 @@ TEST_F(Reglas, AplicarEscribeExactamenteLoDocumentado) {
     orden.push_back({kPasionDs, 4});
     EXPECT_EQ(g_escrituras, orden);
 
-    EXPECT_THAT(ent::asig, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(ent::aviso, mensaje("Entrenamiento aplicado"));
+    EXPECT_THAT(ent::g_overlay.asignados, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(ent::g_overlay.aviso, mensaje("Entrenamiento aplicado"));
 }
 
 TEST_F(Reglas, AplicarQueNoEscribeNada) {
@@ -258,14 +272,14 @@ TEST_F(Reglas, AplicarQueNoEscribeNada) {
         const std::vector<std::uint8_t> antes(ram.begin(), ram.end());
         ent::aplicar(kSlot);
         EXPECT_TRUE(std::vector<std::uint8_t>(ram.begin(), ram.end()) == antes);
-        EXPECT_EQ(ent::aviso, c.aviso == std::string("antes") ? c.aviso : mensaje(c.aviso));
+        EXPECT_EQ(ent::g_overlay.aviso, c.aviso == std::string("antes") ? c.aviso : mensaje(c.aviso));
     }
     kv1::g_mem = nullptr;  // no memory record: nothing, not even a notice
-    ent::asig[2] = 1;
-    ent::aviso = "antes";
+    ent::g_overlay.asignados[2] = 1;
+    ent::g_overlay.aviso = "antes";
     ent::aplicar(kSlot);
-    EXPECT_EQ(ent::aviso, "antes");
-    EXPECT_EQ(ent::asig[2], 1);
+    EXPECT_EQ(ent::g_overlay.aviso, "antes");
+    EXPECT_EQ(ent::g_overlay.asignados[2], 1);
 }
 
 TEST_F(Reglas, AccionSumaOQuitaUnoOTodo) {
@@ -275,37 +289,37 @@ TEST_F(Reglas, AccionSumaOQuitaUnoOTodo) {
     e.poner();
     ent::accion(2, 1);
     ent::accion(2, 1);
-    EXPECT_EQ(ent::asig[2], 2);
-    ent::aviso_t = 0;
+    EXPECT_EQ(ent::g_overlay.asignados[2], 2);
+    ent::g_overlay.aviso_frames = 0;
     ent::accion(2, 0);  // direction 0 takes back
-    EXPECT_EQ(ent::asig[2], 1);
+    EXPECT_EQ(ent::g_overlay.asignados[2], 1);
     ent::accion(2, -1);
     ent::accion(2, -1);  // never below 0
-    EXPECT_EQ(ent::asig[2], 0);
-    EXPECT_EQ(ent::aviso_t, 0);  // taking back leaves the notice alone
+    EXPECT_EQ(ent::g_overlay.asignados[2], 0);
+    EXPECT_EQ(ent::g_overlay.aviso_frames, 0);  // taking back leaves the notice alone
 
     kv::plataforma::ctrl_del_runner(true);
     ent::accion(2, 1);  // as many as allowed: stops at the first refusal
-    EXPECT_EQ(ent::asig[2], 5);
-    EXPECT_EQ(ent::aviso, mensaje("Máximo +50"));
-    EXPECT_EQ(ent::aviso_t, 90);
+    EXPECT_EQ(ent::g_overlay.asignados[2], 5);
+    EXPECT_EQ(ent::g_overlay.aviso, mensaje("Máximo +50"));
+    EXPECT_EQ(ent::g_overlay.aviso_frames, 90);
     ent::accion(4, 1);
-    EXPECT_EQ(ent::asig[4], 7);  // the passion pays for 12 points in all
-    EXPECT_EQ(ent::aviso, mensaje("Pasión insuficiente"));
+    EXPECT_EQ(ent::g_overlay.asignados[4], 7);  // the passion pays for 12 points in all
+    EXPECT_EQ(ent::g_overlay.aviso, mensaje("Pasión insuficiente"));
     ent::accion(2, 0);
-    EXPECT_EQ(ent::asig[2], 0);
-    EXPECT_EQ(ent::asig[4], 7);
+    EXPECT_EQ(ent::g_overlay.asignados[2], 0);
+    EXPECT_EQ(ent::g_overlay.asignados[4], 7);
 }
 
 TEST_F(Reglas, UnPuntoAceptadoVuelveAMostrarElAviso) {
     Escena e;
     e.poner();
-    ent::aviso = mensaje("Entrenamiento aplicado");
-    ent::aviso_t = 0;
+    ent::g_overlay.aviso = mensaje("Entrenamiento aplicado");
+    ent::g_overlay.aviso_frames = 0;
     ent::sumar(5);
-    EXPECT_EQ(ent::asig[5], 1);
-    EXPECT_EQ(ent::aviso, mensaje("Entrenamiento aplicado"));
-    EXPECT_EQ(ent::aviso_t, 90);
+    EXPECT_EQ(ent::g_overlay.asignados[5], 1);
+    EXPECT_EQ(ent::g_overlay.aviso, mensaje("Entrenamiento aplicado"));
+    EXPECT_EQ(ent::g_overlay.aviso_frames, 90);
     EXPECT_EQ(ent::total_asig(), 1);
 }
 
@@ -315,39 +329,39 @@ TEST_F(Reglas, LaPlantillaDemoSeEntrenaConLasTablasDemo) {
     prueba::poner_tablas(tablas_demo());
     plantilla_demo(kv::memoria_ds::principal());
     ent::cargar_lista();
-    ASSERT_GE(ent::lista.size(), 4u);
-    for (int slot : ent::lista) {
+    ASSERT_GE(ent::g_overlay.lista.size(), 4u);
+    for (int slot : ent::g_overlay.lista) {
         SCOPED_TRACE(slot);
         EXPECT_NE(ent::registro(slot), nullptr);
         EXPECT_NE(ent::nombre_objeto(static_cast<int>(ent::r16(ent::base(slot) + 0x70))), "");
         EXPECT_NE(ent::nombre_tecnica(static_cast<int>(ent::r16(ent::base(slot) + 0x98))), "");
         for (int stat = 0; stat < ent::kStats; ++stat) EXPECT_TRUE(ent::puede_sumar(slot, stat)) << stat;
     }
-    ent::jug = ent::lista.front();
+    ent::g_overlay.jugador = ent::g_overlay.lista.front();
     ent::sumar(0);
     ent::sumar(4);
-    ent::aplicar(ent::jug);
-    EXPECT_EQ(ent::aviso, mensaje("Entrenamiento aplicado"));
+    ent::aplicar(ent::g_overlay.jugador);
+    EXPECT_EQ(ent::g_overlay.aviso, mensaje("Entrenamiento aplicado"));
     EXPECT_EQ(ent::r32(kPasionDs), 38u * 450);
 }
 
 TEST_F(Reglas, CambiarDeJugadorDaLaVuelta) {
-    ent::lista = {1, 4, 7};
+    ent::g_overlay.lista = {1, 4, 7};
     struct Caso {
         int desde, direccion, hasta;
     };
     const Caso casos[] = {{4, 1, 7}, {7, 1, 1}, {1, -1, 7}, {4, 0, 1}, {5, 1, 4}, {5, -1, 7}};
     for (const Caso& c : casos) {
-        ent::jug = c.desde;
-        ent::asig[3] = 2;
+        ent::g_overlay.jugador = c.desde;
+        ent::g_overlay.asignados[3] = 2;
         ent::cambiar_jugador(c.direccion);
-        EXPECT_EQ(ent::jug, c.hasta) << c.desde << " " << c.direccion;
+        EXPECT_EQ(ent::g_overlay.jugador, c.hasta) << c.desde << " " << c.direccion;
         EXPECT_EQ(ent::total_asig(), 0);
     }
-    ent::lista.clear();
-    ent::jug = 3;
+    ent::g_overlay.lista.clear();
+    ent::g_overlay.jugador = 3;
     ent::cambiar_jugador(1);
-    EXPECT_EQ(ent::jug, 3);
+    EXPECT_EQ(ent::g_overlay.jugador, 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "constructor_nftr.hpp"
+#include "entorno.hpp"
 #include "entorno_ent.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ kv::Bytes fuente_prueba() {
     return construir_nftr(d);
 }
 
-std::vector<std::uint32_t> pantalla() { return {std::begin(ent::buf), std::end(ent::buf)}; }
+std::vector<std::uint32_t> pantalla() { return {std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo)}; }
 
 class Texto : public ::testing::Test {
 protected:
@@ -93,6 +94,29 @@ TEST_F(Texto, LaFuenteDelJuegoSeRecortaSinDarLaVuelta) {
     EXPECT_EQ(prueba::pintados(), 1);
 }
 
+// A cell no real font has would cost a frame to draw: the overlay refuses
+// it, says so once, and draws with its own font.
+TEST_F(Texto, CeldaDesmesuradaSeRechazaConUnaLinea) {
+    for (const int celda : {ent::kMaxCelda, ent::kMaxCelda + 1, 255}) {
+        SCOPED_TRACE(celda);
+        prueba::reiniciar_overlay();
+        kv::constructor::DescNftr d;
+        d.ancho_celda = celda;
+        d.alto_celda = celda;
+        d.bits_pixel = 1;
+        d.glifos = {{std::vector<std::uint8_t>(static_cast<std::size_t>(celda) * celda, 1), 0, 8, 8}};
+        d.mapas = {kv::constructor::mapa_pares({{'A', 0}})};
+        kv1::g_fuente12 = kv::constructor::construir_nftr(d);
+        prueba::RegistroCapturado registro;
+        const bool aceptada = celda <= ent::kMaxCelda;
+        EXPECT_EQ(ent::fuente() != nullptr, aceptada);
+        EXPECT_EQ(ent::fuente() != nullptr, aceptada) << "decided once";
+        EXPECT_EQ(registro.lineas().size(), aceptada ? 0u : 1u);
+        ent::texto(0, 1, "A", kArriba, kAbajo);
+        EXPECT_EQ(ent::ancho("A"), aceptada ? 8 : ent::kAnchoFijo);
+    }
+}
+
 TEST_F(Texto, LaFuenteDelJuegoEmpiezaUnaFilaMasArriba) {
     con_fuente();
     ent::texto(10, 20, "A", kArriba, kAbajo, false, kSombra);
@@ -126,7 +150,7 @@ TEST_F(Texto, ElGradienteReparteLasFilasEntreArribaYAbajo) {
         d.mapas = {mapa_pares({{'I', 0}})};
         return construir_nftr(d);
     }();
-    ent::reiniciar_texto();
+    ent::reiniciar();
     ent::texto(0, 1, "I", 0xFF0000FFu, 0xFFFF0000u);
     EXPECT_EQ(px(0, 0), 0xFF0000FFu);
     EXPECT_EQ(px(0, 1), 0xFF5500AAu);
@@ -215,10 +239,10 @@ TEST_F(Texto, LaFuenteSeCargaUnaSolaVez) {
     EXPECT_EQ(ent::fuente(), nullptr);
     EXPECT_EQ(ent::ancho("A"), 6);
 
-    ent::reiniciar_texto();
+    ent::reiniciar();
     EXPECT_NE(ent::fuente(), nullptr);
-    EXPECT_TRUE(ent::g_f12_cargada);
-    EXPECT_EQ(ent::g_f12.contenido, &kv1::g_fuente12);  // the library's copy, not a second one
+    EXPECT_TRUE(ent::g_overlay.fuente_cargada);
+    EXPECT_EQ(ent::g_overlay.fuente.contenido, &kv1::g_fuente12);  // the library's copy, not a second one
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ Bytes cambiado(Bytes b, std::size_t pos, std::uint32_t v) {
     return b;
 }
 
-std::uint32_t px(int x, int y) { return ent::buf[y * ent::kAncho + x]; }
+std::uint32_t px(int x, int y) { return ent::pantalla_abajo[y * ent::kAncho + x]; }
 
 class Imagenes : public testing::Test {
 protected:
     void SetUp() override {
         prueba::sin_imagenes();
-        std::fill(std::begin(ent::buf), std::end(ent::buf), kVacio);
+        std::fill(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), kVacio);
     }
     void TearDown() override { SetUp(); }
 };
@@ -107,7 +107,7 @@ TEST_F(Imagenes, ArchivoDeMenu) {
     EXPECT_EQ(ent::pieza("MSUP_A")->mapa.size(), 2u) << "the last entry of a name wins";
     EXPECT_EQ(ent::pieza("MSUP_B"), nullptr) << "a bad block is skipped";
     EXPECT_EQ(ent::pieza("MSUP_D"), nullptr) << "a name without .PAC ends the table";
-    EXPECT_EQ(ent::g_piezas.size(), 1u);
+    EXPECT_EQ(ent::g_overlay.piezas.size(), 1u);
 
     // Damaged archives give no pieces.
     Bytes sin_magia = construir_archivo_menu({{"X.PAC", a1}});
@@ -129,7 +129,7 @@ TEST_F(Imagenes, PiezaZ05YFallosRecordados) {
     EXPECT_EQ(ent::pieza("Z05"), nullptr) << "a failed picture stays missing";
     EXPECT_EQ(ent::pieza("MSUP_A"), nullptr) << "the archive was read once, when it was empty";
 
-    ent::olvidar_imagenes();
+    ent::reiniciar();
     EXPECT_NE(ent::pieza("Z05"), nullptr);
     EXPECT_NE(ent::pieza("MSUP_A"), nullptr);
 }
@@ -231,13 +231,31 @@ TEST_F(Imagenes, RetratoCuerpoBaseCaraAlternativaYRecorte) {
     EXPECT_EQ(px(99, 100), kVacio);
 
     // Family 0x40 takes the other base, which is missing: only the face.
-    std::fill(std::begin(ent::buf), std::end(ent::buf), kVacio);
+    std::fill(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), kVacio);
     ent::retrato_de(3, 0x40, 0, 0, 0, 0, 0, 0, 255, 191);
     EXPECT_EQ(px(0, 0), 0xFF0000FF);
     EXPECT_EQ(px(63, 63), 0xFF0000FF);
     EXPECT_EQ(px(30, 30), kVacio);
-    EXPECT_TRUE(ent::g_caras.count(1020205 | 0x80000000u));
-    EXPECT_FALSE(ent::g_caras.at(1020205 | 0x80000000u).valida) << "the miss is remembered";
+    EXPECT_TRUE(ent::g_overlay.caras.contiene(1020205 | 0x80000000u)) << "the miss is remembered";
+    EXPECT_EQ(ent::g_overlay.caras.obtener(1020205 | 0x80000000u, [] { return std::make_unique<ent::Imagen64>(); }), nullptr)
+        << "as a miss, without pixels";
+}
+
+// Face numbers come from game memory, which cheat codes can write: 100,000
+// different ones keep the cache within its bound, misses hold no pixels, and
+// a face still draws after the cache started over.
+TEST_F(Imagenes, CacheDeCarasAcotada) {
+    const auto p = retratos({{300, llena(64, 64, 1)}});
+    kv1::g_fac_h = p.cabecera;
+    kv1::g_fac_b = p.cuerpo;
+    for (unsigned cara = 4; cara < 100004; ++cara) {
+        ent::icono_de(cara, 0, 0, 31);
+        ASSERT_LE(ent::g_overlay.caras.size(), ent::kMaxCaras);
+    }
+    EXPECT_TRUE(std::all_of(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), [](std::uint32_t v) { return v == kVacio; }))
+        << "no face but 3 exists";
+    ent::icono_de(3, 10, 10, 31);
+    EXPECT_EQ(px(20, 20), 0xFFFF0000);
 }
 
 TEST_F(Imagenes, ImagenesDePaqueteDanadas) {
@@ -284,10 +302,10 @@ TEST_F(Imagenes, CaraAMitadDeTamano) {
     EXPECT_EQ(px(9, 8), kVacio);
     EXPECT_EQ(px(7 + 31, 8 + 30), 0xFF00FF00u) << "the last block, source rows 62 and 63";
     // Rows below 1 draw nothing; a missing face draws nothing.
-    std::fill(std::begin(ent::buf), std::end(ent::buf), kVacio);
+    std::fill(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), kVacio);
     ent::icono_de(5, 10, 10, 0);
     ent::icono_de(6, 10, 10, 31);
-    EXPECT_TRUE(std::all_of(std::begin(ent::buf), std::end(ent::buf), [](std::uint32_t p) { return p == kVacio; }));
+    EXPECT_TRUE(std::all_of(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), [](std::uint32_t p) { return p == kVacio; }));
 }
 
 TEST_F(Imagenes, IconoDeLista) {
@@ -329,7 +347,7 @@ TEST_F(Imagenes, BannerDeTecnica) {
     } casos[] = {{9, 2}, {200, 14}, {8, 1}, {1, 1}, {0, 0}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ancho);
-        std::fill(std::begin(ent::buf), std::end(ent::buf), kVacio);
+        std::fill(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), kVacio);
         EXPECT_TRUE(ent::nombre_tecnica_img(12, 10, 40, c.ancho));
         for (int j = 0; j < 15; ++j) {
             const std::uint32_t e = j < c.teselas ? argb(0, 1) : kVacio;
@@ -344,7 +362,7 @@ TEST_F(Imagenes, BannerDeTecnica) {
 TEST(Flecha, TrianguloDe4Por7) {
     const char* izquierda[] = {"...#", "..##", ".###", "####", ".###", "..##", "...#"};
     for (bool izq : {true, false}) {
-        std::fill(std::begin(ent::buf), std::end(ent::buf), 0u);
+        std::fill(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo), 0u);
         ent::flecha(100, 50, izq, 0xFFABCDEF);
         for (int f = -1; f <= 7; ++f)
             for (int c = -1; c <= 4; ++c) {

@@ -89,4 +89,22 @@ TEST(Lz10, CabecerasYFlujosDanados) {
     }
 }
 
+// A stream may declare 16 MiB; the caller's limit stops the work at what it
+// can use, and the declared size still stops a smaller stream.
+TEST(Lz10, SoloHastaLoQueSePuedeUsar) {
+    // 'z', then references of 18 bytes at distance 1 for as long as the stream goes.
+    Bytes flujo = {0x10, 0xFF, 0xFF, 0xFF, 0x7F, 'z'};
+    for (int i = 0; i < 7; ++i) flujo.insert(flujo.end(), {0xF0, 0x00});
+    for (int grupo = 0; grupo < 20000; ++grupo) {
+        flujo.push_back(0xFF);
+        for (int i = 0; i < 8; ++i) flujo.insert(flujo.end(), {0xF0, 0x00});
+    }
+    const Bytes corto = kv::lz10(flujo, 1000);
+    EXPECT_GE(corto.size(), 1000u);
+    EXPECT_LE(corto.size(), 1000u + 17);
+    EXPECT_EQ(corto, Bytes(corto.size(), 'z'));
+    EXPECT_EQ(kv::lz10(flujo).size(), 1u + 18 * (7 + 8 * 20000)) << "without a limit: all the stream gives";
+    EXPECT_EQ(kv::lz10(comprimir_lz10(texto("hola")), 1000), texto("hola"));
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         prueba::poner_tablas(kv::constructor::tablas_demo());
         kv1::g_fondo_abajo.assign(ent::kAncho * ent::kAlto, kFondo);
         ent::cargar_lista();
-        ent::jug = ent::lista[0];
+        ent::g_overlay.jugador = ent::g_overlay.lista[0];
     }
     void TearDown() override {
         prueba::reiniciar_overlay();
@@ -56,14 +56,14 @@ protected:
     static bool muestra(int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, bool derecha,
                         std::uint32_t fondo_caja, int x_max = ent::kAncho) {
         const int w = ent::ancho(s), x0 = derecha ? x - w : x;
-        std::vector<std::uint32_t> antes(std::begin(ent::buf), std::end(ent::buf));
+        std::vector<std::uint32_t> antes(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo));
         ent::rect(x0, y, x0 + w, y + 10, fondo_caja);
         ent::texto(x, y, s, arriba, abajo, derecha, 0xFF141846, false);
         bool igual = true;
         for (int yy = y; yy <= y + 10; ++yy)
             for (int xx = x0; xx <= x0 + w && xx < x_max; ++xx)
                 igual &= px(xx, yy) == antes[static_cast<std::size_t>(yy) * ent::kAncho + xx];
-        std::copy(antes.begin(), antes.end(), ent::buf);
+        std::copy(antes.begin(), antes.end(), ent::pantalla_abajo);
         return igual;
     }
 };
@@ -102,13 +102,16 @@ TEST_F(Pantallas, BandaDeLaFilaElegida) {
 TEST_F(Pantallas, Botones) {
     ent::dibujar_entrenamiento(2);
     // Built-in font: "Aceptar" is 42 pixels, "Salir" 30.
-    EXPECT_EQ(ent::g_boton_a[0], 214 - 42 - 30);
-    EXPECT_EQ(ent::g_boton_a[1], 42 + 17);
-    EXPECT_EQ(ent::g_boton_b[0], 234 - 30);
-    EXPECT_EQ(ent::g_boton_b[1], 30 + 17);
+    const ent::Rect a = ent::g_overlay.boton_aceptar, b = ent::g_overlay.boton_salir;
+    EXPECT_EQ(a.x, 214 - 42 - 30);
+    EXPECT_EQ(a.ancho, 42 + 17);
+    EXPECT_EQ(b.x, 234 - 30);
+    EXPECT_EQ(b.ancho, 30 + 17);
+    EXPECT_EQ(a.y, 162);
+    EXPECT_EQ(b.alto, 12);
     const std::uint32_t fuera = px(141, 170);  // the background beside button A
-    for (const int* b : {ent::g_boton_a, ent::g_boton_b}) {
-        const int x = b[0], x1 = b[0] + b[1] - 1;
+    for (const ent::Rect& boton : {a, b}) {
+        const int x = boton.x, x1 = boton.derecha();
         SCOPED_TRACE(x);
         for (int y = 163; y <= 172; ++y) {
             EXPECT_EQ(px(x, y), 0xFF2A2A30) << y;
@@ -129,17 +132,17 @@ TEST_F(Pantallas, Botones) {
         EXPECT_EQ(px(x + 2, 163), 0xFF2A2A30);
         EXPECT_EQ(px(x + 2, 172), 0xFF2A2A30);
     }
-    EXPECT_EQ(px(ent::g_boton_a[0] - 1, 170), fuera);
+    EXPECT_EQ(px(a.x - 1, 170), fuera);
 }
 
 TEST_F(Pantallas, AvisoCuentaHaciaAtrasYSuBanda) {
-    ent::aviso = ent::J("Hola");
-    ent::aviso_t = 2;
+    ent::g_overlay.aviso = ent::J("Hola");
+    ent::g_overlay.aviso_frames = 2;
     for (int vez = 0; vez < 3; ++vez) {
         SCOPED_TRACE(vez);
         ent::dibujar_entrenamiento(2);
         const bool visible = vez < 2;
-        EXPECT_EQ(ent::aviso_t, visible ? 1 - vez : 0);
+        EXPECT_EQ(ent::g_overlay.aviso_frames, visible ? 1 - vez : 0);
         for (auto [x, y] : {std::pair{40, 148}, std::pair{216, 158}, std::pair{40, 158}, std::pair{216, 148}})
             EXPECT_EQ(px(x, y) == kPanel, visible) << x << "," << y;
         EXPECT_NE(px(39, 150), kPanel);
@@ -147,45 +150,46 @@ TEST_F(Pantallas, AvisoCuentaHaciaAtrasYSuBanda) {
         EXPECT_NE(px(100, 147), kPanel);
         EXPECT_NE(px(100, 159), kPanel);
         if (visible) {
-            EXPECT_TRUE(muestra(128 - 24 / 2, 148, ent::aviso, 0xFFFFF58C, 0xFFF0AA28, false, kPanel));
+            EXPECT_TRUE(muestra(128 - 24 / 2, 148, ent::g_overlay.aviso, 0xFFFFF58C, 0xFFF0AA28, false, kPanel));
         }
     }
-    EXPECT_EQ(ent::aviso, "Hola") << "a notice whose frames ran out stays stored";
+    EXPECT_EQ(ent::g_overlay.aviso, "Hola") << "a notice whose frames ran out stays stored";
 }
 
 TEST_F(Pantallas, TextosSinImagenesYSinRegistroDeUnidad) {
-    // Bruno (slot 1, unit 0x102, cap 650) with three points on stat 2 and
-    // passion for fewer than that.
-    ent::jug = 1;
-    ent::asig[2] = 3;
+    // Bruno (slot 1, unit 0x102, cap 650, level 18) with three points on
+    // stat 2 and passion for fewer than that. His byte stats are
+    // 20 + 18 + 3k for k = 0 to 6 (38 to 56), 329 together: with the three
+    // points 332 of the cap, 318 left, and stat 2 shows 41.
+    ent::g_overlay.jugador = 1;
+    ent::g_overlay.asignados[2] = 3;
     kv::constructor::escribir_pasion(kv::memoria_ds::principal(), 1000);
     ent::dibujar_entrenamiento(2);
-    const auto sim = ent::simular(1, ent::asig);
-    ASSERT_EQ(sim.tope, 650);
-    EXPECT_TRUE(muestra(78, 17, "Apt " + std::to_string(sim.suma) + "/650", 0xFFF8F8F8, 0xFFF8F8F8, false, kFondo));
-    EXPECT_TRUE(muestra(229, 13, std::to_string(sim.hueco), 0xFFF0FFFF, 0xFF8CDCF0, false, kFondo));
+    EXPECT_TRUE(muestra(78, 17, "Apt 332/650", 0xFFF8F8F8, 0xFFF8F8F8, false, kFondo));
+    EXPECT_TRUE(muestra(229, 13, "318", 0xFFF0FFFF, 0xFF8CDCF0, false, kFondo));
     EXPECT_TRUE(muestra(36, 17, "Niv.18", 0xFFB4E6FF, 0xFF64B4E6, false, kFondo));
     EXPECT_TRUE(muestra(124, 39, "PE", 0xFFFFF070, 0xFFF0A020, false, kFondo));
     EXPECT_TRUE(muestra(124, 51, "PT", 0xFFB4FF8C, 0xFF50C850, false, kFondo));
     // The buttons overlap the panel's right edge: compare left of them.
-    EXPECT_TRUE(muestra(146, 173, "-1350", 0xFFFFF58C, 0xFFF0AA28, true, kPanel, ent::g_boton_a[0]));
+    EXPECT_TRUE(muestra(146, 173, "-1350", 0xFFFFF58C, 0xFFF0AA28, true, kPanel, ent::g_overlay.boton_aceptar.x));
     // Row 2: 3 assigned, its value raised (drawn as the raised colour).
     const int t = 39 + 24;
     EXPECT_TRUE(muestra(44, t, "3", 0xFFF0FFFF, 0xFF8CDCF0, true, kBanda));
-    EXPECT_TRUE(muestra(244, t, std::to_string(sim.mostrados[0]), 0xFFFFF58C, 0xFFF0AA28, true, kFondo));
+    EXPECT_TRUE(muestra(244, t, "41", 0xFFFFF58C, 0xFFF0AA28, true, kFondo));
 
     // Passion left never below 0: 1000 for a cost of 1350 shows what 1350
     // does, and 1351 shows something else.
-    const std::vector<std::uint32_t> con_1000(std::begin(ent::buf), std::end(ent::buf));
+    const std::vector<std::uint32_t> con_1000(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo));
     kv::constructor::escribir_pasion(kv::memoria_ds::principal(), 1350);
     ent::dibujar_entrenamiento(2);
-    EXPECT_TRUE(std::equal(con_1000.begin(), con_1000.end(), ent::buf));
+    EXPECT_TRUE(std::equal(con_1000.begin(), con_1000.end(), ent::pantalla_abajo));
     kv::constructor::escribir_pasion(kv::memoria_ds::principal(), 1351);
     ent::dibujar_entrenamiento(2);
-    EXPECT_FALSE(std::equal(con_1000.begin(), con_1000.end(), ent::buf));
+    EXPECT_FALSE(std::equal(con_1000.begin(), con_1000.end(), ent::pantalla_abajo));
 
     // Without a unit record: no "Apt" line and "-" as the room left.
     kv1::g_unitno.clear();
+    ent::indexar_unidades();
     ent::dibujar_entrenamiento(2);
     for (int y = 16; y <= 28; ++y)
         for (int x = 78; x <= 150; ++x) ASSERT_EQ(px(x, y), kFondo) << x << "," << y;
@@ -201,8 +205,8 @@ TEST_F(Pantallas, CifrasConLaPiezaDeCadaFila) {
                            prueba::pac(mapa, kv::constructor::teselar({prueba::llena(8, 8, 1)}).teselas, 5)});
     }
     prueba::archivo(bloques);
-    ent::jug = 1;
-    ent::asig[2] = 1;  // stat 2 up; its partner is untouched below the cap
+    ent::g_overlay.jugador = 1;
+    ent::g_overlay.asignados[2] = 1;  // stat 2 up; its partner is untouched below the cap
     ent::dibujar_entrenamiento(0);
     const struct {
         int fila;
@@ -224,13 +228,13 @@ TEST_F(Pantallas, FichaConSustitutosYPiezaDeTipo) {
     std::vector<kv::constructor::TecnicaJuego> tecnicas = {{}, {12, 1, 0, 0}, {1, 2, 0, 1}};
     kv1::g_cmddat = kv::constructor::construir_tecnicas(tecnicas);
     ent::dibujar_entrenamiento(2);
-    const std::vector<std::uint32_t> entrenamiento(std::begin(ent::buf), std::end(ent::buf));
+    const std::vector<std::uint32_t> entrenamiento(std::begin(ent::pantalla_abajo), std::end(ent::pantalla_abajo));
     kv1::g_fondo_ficha.assign(ent::kAncho * ent::kAlto, 0xFF303030);
 
     // Aitor (slot 0): techniques 1 and 3. No pictures at all.
     ent::dibujar_ficha(0);
-    EXPECT_TRUE(std::equal(entrenamiento.begin(), entrenamiento.end(), ent::buf)) << "the training screen is back";
-    const auto arriba = [](int x, int y) { return ent::buf_arriba[y * ent::kAncho + x]; };
+    EXPECT_TRUE(std::equal(entrenamiento.begin(), entrenamiento.end(), ent::pantalla_abajo)) << "the training screen is back";
+    const auto arriba = [](int x, int y) { return ent::pantalla_arriba[y * ent::kAncho + x]; };
     EXPECT_EQ(arriba(129, 87 + 2), 0xFF707080) << "the tag's stand-in box";
     EXPECT_EQ(arriba(150, 87 + 11), 0xFF707080);
     EXPECT_EQ(arriba(128, 87 + 2), 0xFF303030);

@@ -10,6 +10,7 @@
 #include "constructor_imagenes.hpp"
 #include "constructor_lz10.hpp"
 #include "ent/imagenes.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 
 namespace prueba {
@@ -52,7 +53,7 @@ inline void archivo(const std::vector<std::pair<std::string, kv::Bytes>>& bloque
 
 // No picture files and nothing cached.
 inline void sin_imagenes() {
-    ent::olvidar_imagenes();
+    ent::reiniciar();
     for (kv::Bytes* b : {&kv1::g_smstat, &kv1::g_z05, &kv1::g_fac_h, &kv1::g_fac_b, &kv1::g_fab_h, &kv1::g_fab_b,
                          &kv1::g_ih_h, &kv1::g_ih_b, &kv1::g_mbd_h, &kv1::g_mbd_b})
         b->clear();

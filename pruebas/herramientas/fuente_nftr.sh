@@ -39,6 +39,17 @@ grep -q '0xC2 -> glyph 1' "$t/info" || falla "ñ is not at its game code"
 "$herramienta" ver "$t/f.nftr" "Añ" > "$t/ver"
 printf '++++........\n+##+.+++....\n+##+.+#+....\n++++.+++....\n' > "$t/esperado"
 diff "$t/esperado" "$t/ver" || falla "drawing differs"
+# Proportional: each glyph advances by the columns it draws, neighbours
+# sharing an outline column ("ñ" draws three, so it advances two).
+"$herramienta" desde-bdf "$t/f.bdf" "$t/p.nftr" --borde --proporcional 2>/dev/null
+"$herramienta" ver "$t/p.nftr" "AñA" > "$t/ver"
+printf '++++.++++...\n+##+++##+...\n+##+#+##+...\n+++++++++...\n' > "$t/esperado"
+diff "$t/esperado" "$t/ver" || falla "proportional outlined drawing differs"
+# Without the outline, one empty column between glyphs.
+"$herramienta" desde-bdf "$t/f.bdf" "$t/q.nftr" --proporcional 2>/dev/null
+"$herramienta" ver "$t/q.nftr" "AñA" > "$t/ver"
+printf '##...##...\n##.#.##...\n' > "$t/esperado"
+diff "$t/esperado" "$t/ver" || falla "proportional drawing differs"
 set +e
 "$herramienta" desde-bdf "$t/no_existe.bdf" "$t/x.nftr" 2>/dev/null; [ $? = 1 ] || falla "missing BDF: status not 1"
 "$herramienta" desde-bdf "$t/f.bdf" 2>/dev/null; [ $? = 2 ] || falla "missing output: status not 2"

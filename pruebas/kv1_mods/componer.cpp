@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -17,10 +18,15 @@
 #include "entorno.hpp"
 #include "estado.hpp"
 #include "nftr.hpp"
+#include "constructor_imagenes.hpp"
+#include "constructor_lz10.hpp"
 #include "constructor_paquete.hpp"
+#include "constructor_plantilla.hpp"
+#include "memoria_ds.hpp"
 #include "rom.hpp"
 #include "paquete_prueba.hpp"
 #include "runner_prueba.hpp"
+#include "sin_privilegios.hpp"
 
 namespace {
 
@@ -176,6 +182,41 @@ TEST_F(Composicion, FifosCuentanComoAusentes) {
 }
 #endif
 
+#ifndef _WIN32
+// A folder of a mod that cannot be read costs only its own files: the walk
+// goes on, the rest of the mod is composed, and the log names the folder.
+TEST_F(Composicion, CarpetaIlegibleSeNombraYElRestoSeCompone) {
+    mod("a", "data_qx/logic/en/unitno.dat", "de a");
+    mod("a", "cerrada/data_qx/logic/en/item.dat", "no llega");
+    mod("a", "pk/eve/1.bin", "pieza 1");
+    activos("a\n");
+    fs::permissions(t / "mods" / "a" / "cerrada", fs::perms::none);
+    fs::permissions(t.ruta(), fs::perms::all);  // the composed image is written there
+    prueba::sin_privilegios([&] {
+        const auto log = componer();
+        EXPECT_THAT(log, ::testing::Contains("[mods] 'a': no se pudo leer la carpeta 'cerrada'; se sigue con el resto"));
+        EXPECT_THAT(log, ::testing::Contains("[mods] 'a': 2 archivos aplicados"));
+        EXPECT_EQ(archivo(kUnitno), "de a");
+        EXPECT_EQ(pieza("/data_qx/script/eve", 1), "pieza 1");
+    });
+    fs::permissions(t / "mods" / "a" / "cerrada", fs::perms::owner_all);
+}
+#endif
+
+// A mods folder whose path passes 300 characters, and a mod named in emoji,
+// compose on every platform (on Windows through the long-path form).
+TEST_F(Composicion, CarpetaDeModsDeRutaLargaYNombreEmoji) {
+    const fs::path mods = prueba::carpeta_larga(t.ruta()) / "mods";
+    const std::string emoji = "\xF0\x9F\x8E\xAE\xE2\x9A\xBD";
+    prueba::escribir_largo(mods / kv::plataforma::ruta_utf8(emoji) / "data_qx/logic/en/unitno.dat", "de emoji");
+    prueba::escribir_largo(mods / "mods.cfg", emoji + "\n");
+    prueba::VariableTemporal larga{"KV1_MODS_DIR", kv::plataforma::texto_utf8(mods)};
+    EXPECT_THAT(componer(), ::testing::Contains("[mods] '" + emoji + "': 1 archivos aplicados"));
+    EXPECT_EQ(archivo(kUnitno), "de emoji");
+    std::error_code ec;
+    fs::remove_all(kv::plataforma::larga(t / "carpeta con un nombre largo de verdad"), ec);
+}
+
 // Whole-file reads have caps fit for what they read: a mod file larger than
 // the image could ever take is not read at all, and the overlay keeps no
 // "font" of many MiB.
@@ -310,6 +351,38 @@ TEST_F(Composicion, SiLaImagenNoCreceNadaCambia) {
     EXPECT_EQ(prestada.bytes(), juego.bytes);
 }
 
+// Two mods that move files and a package that outgrows its place: the
+// runner is asked once, for exactly where the last moved file ends; a
+// runner that refuses is asked once too, and what fits in place still goes in.
+TEST_F(Composicion, UnaSolaPeticionDeCrecimiento) {
+    mod("a", "data_qx/logic/en/item.dat", std::string(100, 'x'));
+    mod("a", "data_qx/logic/en/unitno.dat", "corto");
+    mod("b", "data_qx/logic/status_up.dat", std::string(700, 'c'));
+    mod("b", "data_qx/logic/en/item.dat", std::string(90, 'y'));  // fits where a's went
+    mod("b", "pk/eve/4.bin", std::string(30, 'p'));
+    activos("a\nb\n");
+
+    componer();
+    EXPECT_EQ(prestada.peticiones, 1);
+    std::uint32_t fin = 0;
+    for (const auto& e : kv::nds::listar(prestada.bytes())) fin = std::max(fin, e.fin);
+    EXPECT_EQ(prestada.tamano(), fin) << "grown to the end of the last file, no further";
+    EXPECT_EQ(archivo(kItem), std::string(90, 'y'));
+    EXPECT_EQ(archivo(kUnitno), "corto");
+    EXPECT_EQ(archivo("/data_qx/logic/status_up.dat"), std::string(700, 'c'));
+    EXPECT_EQ(pieza("/data_qx/script/eve", 4), std::string(30, 'p'));
+
+    prestada.puede_crecer = false;
+    prestada.peticiones = 0;
+    const auto lineas = componer();
+    EXPECT_EQ(prestada.peticiones, 1);
+    EXPECT_EQ(prestada.tamano(), juego.bytes.size());
+    EXPECT_EQ(archivo(kUnitno), "corto");
+    EXPECT_EQ(archivo(kItem), std::string(64, 'i'));
+    EXPECT_THAT(lineas, ::testing::Contains("[mods] 'a': no hay memoria para data_qx/logic/en/item.dat"));
+    EXPECT_THAT(lineas, ::testing::Contains("[mods] sin memoria para /data_qx/script/eve"));
+}
+
 TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
     mod("a", "idioma/es/data_qx/logic/en/item.dat", "en castellano");
     mod("a", "idioma/en/data_qx/logic/en/unitno.dat", "in English");
@@ -330,7 +403,8 @@ TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
         prueba::VariableTemporal v("KV1_TEXTOS", c.variable);
         fs::remove(t / "idiomas.cfg");
         if (c.idiomas_cfg) t.escribir("idiomas.cfg", *c.idiomas_cfg);
-        EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 1 archivos aplicados"));
+        EXPECT_THAT(componer(), ElementsAre("[mods] 'a': idioma/data_qx: le falta la carpeta del idioma; se omite",
+                                            "[mods] 'a': 1 archivos aplicados"));
         EXPECT_EQ(archivo(kItem), c.item ? c.item : std::string(64, 'i'));
         EXPECT_EQ(archivo(kUnitno), c.unitno ? c.unitno : std::string(40, 'u'));
     }
@@ -352,6 +426,10 @@ TEST_F(Composicion, PiezasDePaquetesConDuenosYAviso) {
     activos("a\nb\n");
     EXPECT_THAT(componer(),
                 ElementsAre("[mods] 'a': 1 archivos aplicados",
+                            "[mods] 'b': pk/act/0.bin: su nombre no empieza por un numero de pieza; se omite",
+                            "[mods] 'b': pk/act/x.bin: su nombre no empieza por un numero de pieza; se omite",
+                            "[mods] 'b': pk/evet/6.bin: le falta la carpeta del idioma; se omite",
+                            "[mods] 'b': pk/foo/3.bin: no esta en pk/eve, pk/act ni pk/evet; se omite",
                             "[mods] aviso: 'a' y 'b' cambian la misma pieza (/data_qx/script/eve#12); gana 'b'",
                             "[mods] 'b': 4 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
                             "[mods] paquete /data_qx/script/act: 1 piezas de mods combinadas",
@@ -377,7 +455,9 @@ TEST_F(Composicion, PaqueteQueFaltaORechazadoSeDejaIgual) {
     activos("a\n");
     EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 2 archivos aplicados",
                                         "[mods] no pude combinar el paquete /data_qx/script/act",
-                                        "[mods] no pude combinar el paquete /data_qx/script/eve"));
+                                        "[mods] 'a': la pieza 1 de /data_qx/script/act no entra; se omite",
+                                        "[mods] no pude combinar el paquete /data_qx/script/eve",
+                                        "[mods] 'a': la pieza 1 de /data_qx/script/eve no entra; se omite"));
     EXPECT_EQ(prestada.bytes(), juego.bytes);
 }
 
@@ -393,7 +473,12 @@ TEST_F(Composicion, ParchesTrasTodosLosMods) {
         "/data_qx/logic/en/unitno.dat 1\n");            // no byte: ignored, not failed
     mod("b", "data_qx/logic/en/item.dat", std::string(64, '.'));
     activos("a\nb\n");
-    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados", "[mods] 'b': 1 archivos aplicados",
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': parches.txt linea 7: no es RUTA POSICION BYTE...; se omite",
+                                        "[mods] 'a': 0 archivos aplicados", "[mods] 'b': 1 archivos aplicados",
+                                        "[mods] 'a': parches.txt linea 4: /data_qx/logic/en/item.dat es mas corto "
+                                        "que la posicion mas los bytes; no se aplica",
+                                        "[mods] 'a': parches.txt linea 6: /data_qx/no/existe.dat no existe en la "
+                                        "ROM; no se aplica",
                                         "[mods] /data_qx/logic/en/item.dat: 2 cambios de bytes aplicados",
                                         "[mods] /data_qx/logic/en/unitno.dat: 1 cambios de bytes aplicados",
                                         "[mods] aviso: 2 cambios de bytes no se pudieron aplicar (archivo o "
@@ -422,9 +507,67 @@ TEST_F(Composicion, TrucosSoloArribaYResumenDelMod) {
     mod("a", "sub/trucos.txt", trucos);
     mod("a", "mod.txt", "nombre=A\n");
     activos("a\n");
-    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
+    EXPECT_THAT(componer(), ElementsAre("[mods] 'a': sub/trucos.txt no existe en la ROM; se ignora",
+                                        "[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se "
                                         "ignoraron), 2 trucos"));
     EXPECT_EQ(kv1_mods_trucos_v1(), 2u);
+}
+
+// A runner that boots the game again without unloading the library composes
+// a second time: nothing of the first image stays (its codes, its file copies,
+// the pictures decoded from them).
+TEST_F(Composicion, ComponerOtraVezEmpiezaDeCero) {
+    namespace c = kv::constructor;
+    namespace mem = kv::memoria_ds;
+    // An image whose only portrait (face 3) is all of one colour.
+    const auto imagen_con_cara = [](std::uint16_t color, bool con_objetos) {
+        c::Indexada cara(64, 64);
+        std::fill(cara.indices.begin(), cara.indices.end(), std::uint8_t{1});
+        const auto paquete = c::construir_paquete({{300, c::comprimir_lz10(c::construir_retrato({0, color}, cara))}});
+        auto archivos = archivos_del_juego();
+        if (!con_objetos) std::erase_if(archivos, [](const c::ArchivoNds& a) { return a.ruta == kItem; });
+        archivos.push_back({"/data_qx/face2d/fac.pkh", paquete.cabecera});
+        archivos.push_back({"/data_qx/face2d/fac.pkb", paquete.cuerpo});
+        return c::construir_nds(archivos).bytes;
+    };
+    const std::string fondo(0x30000, '\x40');
+    mod("a", "fondo_entrenamiento.argb", fondo);
+    mod("a", "fondo_ficha.argb", fondo);
+    mod("a", "trucos.txt", "[Sube]\nD9000000 02000204\nD4000000 00000001\nD6000000 02000204\n");
+    activos("a\n");
+    mem::borrar();
+    c::JugadorDs jugador;
+    jugador.nombre = "Uno";
+    jugador.nivel = 5;
+    jugador.cara = 3;
+    c::escribir_jugador(mem::principal(), 0, jugador);
+    const auto colores_de_la_ficha = [] {
+        kv1_mods_fotograma_v1(&mem::host_mem());
+        kv1_mods_overlay_alternar_v1();
+        const std::uint32_t *arriba = nullptr, *abajo = nullptr;
+        EXPECT_EQ(kv1_mods_overlay_dibujar_v1(nullptr, KV1_OVERLAY_CON_FICHA, 0, 0, &arriba, &abajo), 1);
+        std::set<std::uint32_t> colores;
+        if (arriba) colores.insert(arriba, arriba + KV1_PANTALLA_ANCHO * KV1_PANTALLA_ALTO);
+        kv1_mods_overlay_alternar_v1();
+        return colores;
+    };
+
+    componer(imagen_con_cara(c::color15(248, 0, 0), true));
+    EXPECT_TRUE(colores_de_la_ficha().count(0xFFFF0000u)) << "the first image's portrait";
+    EXPECT_FALSE(kv1::g_itemdat.empty());
+
+    componer(imagen_con_cara(c::color15(0, 0, 248), false));
+    EXPECT_EQ(kv1_mods_trucos_v1(), 1u);
+    const std::set<std::uint32_t> colores = colores_de_la_ficha();
+    EXPECT_TRUE(colores.count(0xFF0000FFu)) << "the second image's portrait";
+    EXPECT_FALSE(colores.count(0xFFFF0000u)) << "nothing of the first one's";
+    EXPECT_TRUE(kv1::g_itemdat.empty()) << "no copy of a file the second image lacks";
+    const std::uint32_t antes = kv::u32(mem::principal(), 0x204);
+    kv1_mods_fotograma_v1(&mem::host_mem());
+    EXPECT_EQ(kv::u32(mem::principal(), 0x204), antes + 1) << "each code once a frame";
+
+    kv1::nueva_composicion();
+    kv1::g_mem = nullptr;
 }
 
 TEST_F(Composicion, FondosSoloDeTamanoExacto) {
@@ -458,7 +601,11 @@ TEST_F(Composicion, TablasQueSalenDeLaImagenCuentanComoAusentes) {
     kv::constructor::poner_fat(rota, rota.id(kItem), 0x10, 0xFFFFFFF0);
     kv::constructor::poner_fat(rota, rota.id(kUnitno), 0x300, 0x200);
     EXPECT_THAT(componer(rota.bytes),
-                ElementsAre("[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                ElementsAre("[mods] 'a': data_qx/logic/en/item.dat no existe en la ROM; se ignora",
+                            "[mods] 'a': data_qx/logic/en/unitno.dat no existe en la ROM; se ignora",
+                            "[mods] 'a': 0 archivos aplicados (algunos no existen en la ROM y se ignoraron)",
+                            "[mods] 'a': parches.txt linea 1: /data_qx/logic/en/item.dat no existe en la ROM; "
+                            "no se aplica",
                             "[mods] aviso: 1 cambios de bytes no se pudieron aplicar (archivo o posicion fuera)"));
     EXPECT_EQ(prestada.bytes(), rota.bytes);
 

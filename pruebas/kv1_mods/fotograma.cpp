@@ -41,11 +41,27 @@ TEST_F(Fotograma, SinModsNoEjecutaCodigos) {
     kv1::g_trucos = {incrementar(0x02000204)};
     {
         prueba::VariableTemporal sin("KV1_SIN_MODS", "1");
+        kv1::leer_interruptores();  // a composition would read it
         kv1_mods_fotograma_v1(&mem::host_mem());
     }
+    kv1::leer_interruptores();
     EXPECT_EQ(leer32(0x02000204), 0u);
     kv1_mods_fotograma_v1(&mem::host_mem());
     EXPECT_EQ(leer32(0x02000204), 1u);
+}
+
+// An accessor of a C++ runner may throw anything: the frame call returns as
+// usual, and the failure is logged the first time, not every frame.
+TEST_F(Fotograma, LoQueLanceElRunnerNoSaleYSeDiceUnaVez) {
+    prueba::RegistroCapturado registro;
+    HostMem lanza = mem::host_mem();
+    lanza.leer32 = [](std::uint32_t) -> std::uint32_t { throw 7; };
+    kv1::g_trucos = {incrementar(0x02000204)};
+    EXPECT_NO_THROW(kv1_mods_fotograma_v1(&lanza));
+    EXPECT_NO_THROW(kv1_mods_fotograma_v1(&lanza));
+    EXPECT_EQ(registro.lineas(),
+              std::vector<std::string>{"[mods] trucos: error interno; se sigue sin ese paso en este fotograma"});
+    kv1::g_mem = nullptr;
 }
 
 TEST_F(Fotograma, RegistroNuloOVersionCeroNoEjecutaNadaYGuardaElAnterior) {
@@ -88,8 +104,9 @@ TEST_F(Fotograma, CodigoSinFinSeApagaUnaVezYLosDemasSiguen) {
     EXPECT_EQ(leer32(0x02000204), 3u);
     EXPECT_EQ(leer32(0x02000208), 3u);
     EXPECT_EQ(registro.lineas(),
-              std::vector<std::string>{"[mods] truco 2 ('Copia enorme' de 'm'): mas de 1000000 operaciones en un "
-                                       "fotograma; desactivado"});
+              std::vector<std::string>{"[mods] truco 2 ('Copia enorme' de 'm'): mas de " +
+                                       std::to_string(kv1::presupuesto_por_fotograma) +
+                                       " operaciones en un fotograma; desactivado"});
     EXPECT_TRUE(kv1::g_trucos[1].apagado);
 }
 
@@ -118,7 +135,8 @@ TEST_F(Fotograma, LosCodigosDeUnFotogramaNoPasanDelTotal) {
     ASSERT_EQ(registro.lineas().size(), static_cast<std::size_t>(kDesbocados));
     for (int j = 0; j < kDesbocados; ++j)
         EXPECT_EQ(registro.lineas()[j], "[mods] truco " + std::to_string(j + 2) + " ('sin fin " + std::to_string(j) +
-                                            "' de 'desbocado'): mas de 1000000 operaciones en un fotograma; desactivado");
+                                            "' de 'desbocado'): mas de " + std::to_string(kv1::presupuesto_por_fotograma) +
+                                            " operaciones en un fotograma; desactivado");
 
     std::vector<std::uint32_t> cuentas;
     for (int j = 0; j < kDesbocados; ++j) cuentas.push_back(leer32(0x02000300 + 4 * j));

@@ -28,6 +28,7 @@ public:
     bool puede_crecer = true;
     std::uint64_t limite = 1ull << 28;  // a growth beyond this fails
     int crecimientos = 0;
+    int peticiones = 0;  // growths asked for, granted or not
 
     HostRom host(void (*log)(const char*)) {
         return HostRom{KV1_HOSTROM_VERSION, this, &datos_cb, &tamano_cb, &redimensionar_cb, log};
@@ -38,6 +39,7 @@ private:
     static std::uint64_t tamano_cb(void* u) { return static_cast<ImagenPrestada*>(u)->tamano_; }
     static int redimensionar_cb(void* u, std::uint64_t nuevo) {
         auto* yo = static_cast<ImagenPrestada*>(u);
+        ++yo->peticiones;
         if (!yo->puede_crecer || nuevo > yo->limite) return 0;
         ++yo->crecimientos;
         if (nuevo <= yo->tamano_) return 1;

@@ -53,8 +53,8 @@ TEST(Ajustes, TextosLargosSeCortanAlLeer) {
 }
 
 // Saves cut off by a crash leave "<file>.tmp-XXXXXX" behind; start-up
-// removes those of our naming that are old, in the data and mods folders
-// only, and nothing else.
+// removes those of the files the launcher writes, when old, where it writes
+// them, and nothing else, however much a name looks like one.
 TEST(Ajustes, TemporalesViejosSeBorranAlArrancar) {
     Instalacion in;
     const auto viejo = fs::file_time_type::clock::now() - std::chrono::hours(1);
@@ -72,6 +72,13 @@ TEST(Ajustes, TemporalesViejosSeBorranAlArrancar) {
         {"datos/a.cfg.tmp-ABC.EF", true, true},
         {"datos/.tmp-ABCDEF", true, true},
         {"mods/m/mod.txt.tmp-123456", true, true},  // below the folders: a mod's own file
+        {"datos/partida.tmp-backup", true, true},    // the player's own files
+        {"mods/Mis mods.tmp-copia1", true, true},
+        {"datos/notas.txt.tmp-ABC123", true, true},  // a file the launcher never writes
+        {"datos/mods.cfg.tmp-ABC123", true, true},   // one it writes, but not there
+        {"mods/lanzador.cfg.tmp-ABC123", true, true},
+        {"datos/controles.cfg.tmp-000000", true, false},
+        {"datos/idiomas.cfg.tmp-q1w2e3", true, false},
     };
     for (const Caso& c : casos) {
         in.dir.escribir(c.ruta, "x");

@@ -210,7 +210,7 @@ TEST(Instalar, LimpiezaDeArranqueQuitaUnaInstalacionCortada) {
     escribir(dir / "mods/.kv_instalando-a1b2c3/0/data_qx/mitad.bin", "mi");
     escribir(dir / "mods/.kv_instalando-corto/mod.txt", "");  // not a name the install makes
     escribir(dir / "mods/Kits/mod.txt", "");
-    pl::limpiar_temporales(dir / "mods");
+    pl::limpiar_instalaciones(dir / "mods");
     EXPECT_FALSE(fs::exists(dir / "mods/.kv_instalando-a1b2c3"));
     EXPECT_TRUE(fs::exists(dir / "mods/.kv_instalando-corto/mod.txt"));
     EXPECT_TRUE(fs::exists(dir / "mods/Kits/mod.txt"));

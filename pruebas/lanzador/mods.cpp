@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+
 #include "carpeta_temporal.hpp"
 #include "lanzador.hpp"
 #include "mods_cfg.hpp"
+#include "archivo.hpp"
 #include "plataforma.hpp"
+#include "sin_privilegios.hpp"
 
 namespace {
 
@@ -189,6 +199,212 @@ TEST(Mods, CarpetasConLetrasDeCualquierIdiomaSeListanYSeActivan) {
     EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), "# Un mod activo por linea, en orden (el ultimo gana)\nŁukasz\n");
     c.L.cargar_mods();
     EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"Łukasz*", "Begoña"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::string cfg(std::initializer_list<const char*> activos) {
+    std::string texto = std::string(kv::kCabeceraModsCfg) + "\n";
+    for (const char* a : activos) texto.append(a).append("\n");
+    return texto;
+}
+
+// mods.cfg edited by hand (or a mod folder removed) between two keys: the
+// second key acts on what is on disk, the edit is kept, and the footer says
+// the list was read again.
+TEST(Mods, EdicionAManoEntreDosTeclasSeConserva) {
+    struct Caso {
+        const char* que;
+        std::function<void(Catalogo&)> editar;
+        std::function<void(lanz::Lanzador&)> tecla;  // on the list as the launcher shows it
+        std::string esperado;                        // mods.cfg after the second key
+    };
+    const auto despues = [](const char* carpeta) {
+        return [carpeta](lanz::Lanzador& L) {
+            L.seleccion = static_cast<int>(*L.indice_de(carpeta));
+            L.tecla(lanz::Tecla::Despues);
+        };
+    };
+    const Caso casos[] = {
+        {"a line added", [](Catalogo& c) { c.dir.escribir("mods/mods.cfg", "B\nA\nC\n"); }, despues("A"),
+         cfg({"B", "C", "A"})},
+        {"a line removed", [](Catalogo& c) { c.dir.escribir("mods/mods.cfg", "A\nC\n"); }, despues("A"),
+         cfg({"C", "A"})},
+        {"lines reordered, CR LF", [](Catalogo& c) { c.dir.escribir("mods/mods.cfg", "C\r\nB\r\nA\r\n"); },
+         despues("B"), cfg({"C", "A", "B"})},
+        {"a folder deleted, then a toggle",
+         [](Catalogo& c) { fs::remove_all(c.dir / "mods" / "B"); },
+         [](lanz::Lanzador& L) {
+             L.seleccion = static_cast<int>(*L.indice_de("D"));
+             L.tecla(lanz::Tecla::Derecha);
+         },
+         cfg({"A", "D"})},
+        {"a line added, then a toggle",
+         [](Catalogo& c) { c.dir.escribir("mods/mods.cfg", "B\nA\nC\n"); },
+         [](lanz::Lanzador& L) {
+             L.seleccion = static_cast<int>(*L.indice_de("D"));
+             L.tecla(lanz::Tecla::Derecha);
+         },
+         cfg({"B", "A", "C", "D"})},
+        {"a line removed, then a toggle off",
+         [](Catalogo& c) { c.dir.escribir("mods/mods.cfg", "B\n"); },
+         [](lanz::Lanzador& L) {
+             L.seleccion = static_cast<int>(*L.indice_de("A"));
+             L.tecla(lanz::Tecla::Izquierda);
+         },
+         cfg({"B"})},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        Catalogo c({"A", "B", "C", "D"});
+        c.L.textos = lanz::textos_para("en");
+        c.dir.escribir("mods/mods.cfg", cfg({"A", "B"}));
+        c.L.cargar_mods();
+        c.L.pagina = 1;
+        c.L.seleccion = 0;
+        c.L.tecla(lanz::Tecla::Despues);  // the first key: B, A
+        ASSERT_EQ(c.dir.leer_texto("mods/mods.cfg"), cfg({"B", "A"}));
+        EXPECT_NE(c.L.aviso, c.L.textos.mods_recargados);
+
+        caso.editar(c);
+        caso.tecla(c.L);
+        EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), caso.esperado);
+        EXPECT_EQ(c.L.aviso, c.L.textos.mods_recargados);
+        EXPECT_GT(c.L.aviso_frames, 0);
+        // The menu shows exactly the file.
+        std::vector<std::string> activos;
+        for (const lanz::Mod& m : c.L.mods)
+            if (m.activo) activos.push_back(m.carpeta);
+        EXPECT_EQ(kv::texto_mods_cfg(activos, "\n"), caso.esperado);
+    }
+}
+
+#ifndef _WIN32
+// A save that fails (here a full disk, as the file size limit makes it) leaves
+// the menu showing what mods.cfg holds, not the change that never reached it.
+TEST(Mods, GuardadoFallidoDejaElMenuIgualQueElDisco) {
+    struct Caso {
+        const char* que;
+        lanz::Tecla tecla;
+        int seleccion;
+    };
+    const Caso casos[] = {
+        {"reorder", lanz::Tecla::Despues, 0},
+        {"switch on", lanz::Tecla::Derecha, 2},
+        {"switch off", lanz::Tecla::Izquierda, 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        Catalogo c({"A", "B", "C"});
+        c.L.textos = lanz::textos_para("en");
+        c.dir.escribir("mods/mods.cfg", cfg({"A", "B"}));
+        c.L.cargar_mods();
+        c.L.pagina = 1;
+        c.L.seleccion = caso.seleccion;
+        const std::string seleccionado = c.L.mods[static_cast<std::size_t>(caso.seleccion)].carpeta;
+
+        rlimit antes{};
+        ::getrlimit(RLIMIT_FSIZE, &antes);
+        rlimit lleno = antes;
+        lleno.rlim_cur = 8;  // no save fits
+        auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &lleno);
+        c.L.tecla(caso.tecla);
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+
+        EXPECT_EQ(c.dir.leer_texto("mods/mods.cfg"), cfg({"A", "B"}));
+        EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"A*", "B*", "C"}));
+        EXPECT_EQ(c.L.aviso, c.L.textos.no_guardado);
+        EXPECT_EQ(c.L.mods[static_cast<std::size_t>(c.L.seleccion)].carpeta, seleccionado);
+    }
+}
+
+// A folder of a mod that cannot be read is named on the mod's page; the rest
+// of the mod is still planned.
+TEST(Mods, CarpetaIlegibleSeNombraEnLaPaginaDelMod) {
+    Catalogo c({"a"});
+    c.L.textos = lanz::textos_para("en");
+    c.dir.escribir("mods/a/data_qx/x.bin", "x");
+    c.dir.escribir("mods/a/cerrada/dentro/y.bin", "y");
+    c.dir.escribir("mods/mods.cfg", "a\n");
+    fs::permissions(c.dir / "mods" / "a" / "cerrada", fs::perms::none);
+    prueba::sin_privilegios([&] {
+        c.L.cargar_mods();
+        ASSERT_EQ(c.L.mods.size(), 1u);
+        EXPECT_EQ(c.L.mods[0].ilegibles, std::vector<std::string>{"cerrada"});
+        const auto lineas = c.L.lineas_conflictos(c.L.mods[0]);
+        EXPECT_NE(std::find(lineas.begin(), lineas.end(),
+                            std::pair<std::string, int>{"Could not read the folder cerrada", -1}),
+                  lineas.end());
+        EXPECT_EQ(c.L.analisis.objetivos.size(), 1u);  // data_qx/x.bin still counts
+    });
+    fs::permissions(c.dir / "mods" / "a" / "cerrada", fs::perms::owner_all);
+}
+#endif
+
+// Each mod's plan is read once and again only when its folder changes.
+TEST(Mods, PlanesSeLeenDeNuevoSoloSiCambiaLaCarpeta) {
+    Catalogo c({"a", "b"});
+    c.dir.escribir("mods/a/data_qx/x.bin", "a");
+    c.dir.escribir("mods/b/data_qx/x.bin", "b");
+    c.dir.escribir("mods/mods.cfg", "a\nb\n");
+    // Times an hour back: the folders are not being changed right now.
+    const auto antes = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* d : {"mods/a", "mods/a/data_qx", "mods/b", "mods/b/data_qx"}) {
+        std::error_code ec;
+        fs::last_write_time(c.dir / d, antes, ec);
+        // MinGW's library opens a folder as a file to date it, which Windows refuses.
+        if (ec) GTEST_SKIP() << "this platform's std::filesystem cannot date a folder: " << ec.message();
+    }
+    kv::plan::Planes planes;
+    const auto leer = [&](const char* m) { return planes.de(c.dir / "mods", m, "en").cambios.size(); };
+    EXPECT_EQ(leer("a"), 1u);
+    EXPECT_EQ(leer("b"), 1u);
+    EXPECT_EQ(leer("a"), 1u);
+    EXPECT_EQ(planes.leidos(), 2u);
+    c.dir.escribir("mods/a/data_qx/sub/y.bin", "y");  // a folder deep down gains a name
+    EXPECT_EQ(leer("a"), 2u);
+    EXPECT_EQ(leer("b"), 1u);
+    EXPECT_EQ(planes.leidos(), 3u);
+    EXPECT_EQ(planes.de(c.dir / "mods", "b", "es").cambios.size(), 1u);  // another language: read again
+    EXPECT_EQ(planes.leidos(), 4u);
+}
+
+// A mods folder whose path passes 300 characters and a mod named in emoji:
+// listed, planned and switched on (mods.cfg written there) on every
+// platform; on Windows through the long-path form of the wide calls.
+TEST(Mods, RutaLargaYNombreEmoji) {
+    prueba::CarpetaTemporal dir;
+    const fs::path mods = prueba::carpeta_larga(dir.ruta()) / "mods";
+    const std::string emoji = "\xF0\x9F\x8E\xAE\xE2\x9A\xBD";  // a game controller, a football
+    const fs::path mod = mods / pl::ruta_utf8(emoji);
+    ASSERT_GT(pl::texto_utf8(mod).size(), 300u);
+    prueba::escribir_largo(mod / "mod.txt", "nombre=Mod " + emoji + "\n");
+    prueba::escribir_largo(mod / "data_qx" / "logic" / "en" / "item.dat", "x");
+    prueba::escribir_largo(mods / "otro" / "data_qx" / "logic" / "en" / "item.dat", "y");
+    prueba::escribir_largo(mods / "mods.cfg", "otro\n");
+
+    lanz::Lanzador L;
+    L.dir_mods = mods;
+    L.cargar_mods();
+    ASSERT_EQ(L.mods.size(), 2u);
+    EXPECT_EQ(L.mods[1].carpeta, emoji);
+    EXPECT_EQ(L.mods[1].nombre, "Mod " + emoji);
+    L.pagina = 1;
+    L.seleccion = 1;
+    L.tecla(lanz::Tecla::Derecha);
+    EXPECT_TRUE(L.aviso.empty()) << L.aviso;
+    EXPECT_EQ(kv::leer_texto(mods / "mods.cfg").value_or(""),
+              kv::texto_mods_cfg({"otro", emoji}, pl::fin_de_linea));
+    // Both replace the same file: the emoji mod, later, wins.
+    ASSERT_EQ(L.analisis.objetivos.size(), 1u);
+    EXPECT_EQ(L.analisis.objetivos[0].mods, (std::vector<std::string>{"otro", emoji}));
+    EXPECT_TRUE(L.mods[1].gana());
+    std::error_code ec;
+    fs::remove_all(pl::larga(dir.ruta()), ec);
 }
 
 }  // namespace

@@ -18,15 +18,16 @@ constexpr std::uint32_t kInteriorPanel = 0xE0101830u;
 constexpr std::uint32_t kLlanoArriba = 0xFFF8F8F8u;
 constexpr std::uint32_t kPieArriba = 0xFFFFF070u;
 
-// Glyph 0: a full block of value 1, advance 8. Glyph 1 ('.'): one pixel at the
-// top-left corner, advance 1. Glyph 2 ('#'): column 0 of value 2, the rest 3.
-// Every printable character but the space (no glyph: advance 4) is glyph 0.
-kv::Bytes fuente_bloques() {
+// Glyph 0: a full block of value 1, advance 8 (or `avance`). Glyph 1 ('.'):
+// one pixel at the top-left corner, advance 1. Glyph 2 ('#'): column 0 of
+// value 2, the rest 3. Every printable character but the space (no glyph:
+// advance 4) is glyph 0.
+kv::Bytes fuente_bloques(std::uint8_t avance = 8) {
     DescNftr d;
     d.ancho_celda = 8;
     d.alto_celda = 12;
     d.bits_pixel = 2;
-    GlifoNftr bloque{std::vector<std::uint8_t>(96, 1), 0, 8, 8};
+    GlifoNftr bloque{std::vector<std::uint8_t>(96, 1), 0, 8, avance};
     GlifoNftr punto{std::vector<std::uint8_t>(96, 0), 0, 1, 1};
     punto.pixeles[0] = 1;
     GlifoNftr borde{std::vector<std::uint8_t>(96, 3), 0, 8, 8};
@@ -358,8 +359,23 @@ TEST(Dibujo, DetalleDesplazadoConMarcas) {
 // The description is wrapped once for the text shown, not on every frame;
 // a changed text (another mod, another language) is wrapped anew.
 TEST(Dibujo, DetalleSeEnvuelveDeNuevoSoloSiCambiaElTexto) {
-    auto L = detalle("A\nA", 0);
+    // 80 words of four blocks: nine to a line (9 × 36 − 4 = 320 pixels) make
+    // nine lines, three past the panel. With letters 2 pixels wide 29 fit a
+    // line: three lines, none past it.
+    std::string palabras = "AAAA";
+    for (int i = 1; i < 80; ++i) palabras += " AAAA";
+    auto L = detalle(palabras, 0);
+    EXPECT_EQ(L->desplazamiento_max, 3);
+    // Narrower letters between two frames: a frame that wrapped again would
+    // see them; the text is the same, so nothing is wrapped.
+    L->fuente.cargar(fuente_bloques(2));
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento_max, 3);
+    L->mods[0].descripcion = palabras + " A";
+    L->dibujar();
     EXPECT_EQ(L->desplazamiento_max, 0);
+    L->fuente.cargar(fuente_bloques());
+    L->mods[0].descripcion = "A\nA";
     L->dibujar();
     EXPECT_EQ(L->desplazamiento_max, 0);
     L->mods[0].descripcion = "A\nA\nA\nA\nA\nA\nA\nA\nA\nA";

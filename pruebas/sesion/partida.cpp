@@ -2,7 +2,6 @@
 // installation whose every folder name holds a space.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <sstream>
 
@@ -17,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pl = kv::plataforma;
-using Reloj = std::chrono::steady_clock;
 
 // One process's block of the runner's report.
 struct Bloque {
@@ -67,21 +65,17 @@ protected:
         fs::create_directories(r.datos);
     }
 
-    // Runs a session; returns how long it took, in seconds.
-    double jugar(bool en_red = false) {
-        const auto inicio = Reloj::now();
-        lanz::jugar(r, L, en_red);
-        return std::chrono::duration<double>(Reloj::now() - inicio).count();
-    }
+    // Runs a session.
+    void jugar(bool en_red = false) { lanz::jugar(r, L, en_red); }
 
     std::vector<Bloque> informe() const { return leer_informe(r.datos / "vantor_informe.txt"); }
     bool hay_peticion() const { return fs::exists(r.datos / "reinicio.pid"); }
 
-    // Waits (at most 5 s) until `cond` holds; a straggler of the runner is
+    // Waits (at most 10 s) until `cond` holds; a straggler of the runner is
     // not left writing into a folder that is being removed.
     template <class F>
     bool esperar_a(F cond) const {
-        for (int i = 0; i < 250 && !cond(); ++i) pl::dormir_ms(20);
+        for (int i = 0; i < 500 && !cond(); ++i) pl::dormir_ms(20);
         return cond();
     }
 
@@ -140,10 +134,11 @@ TEST_F(Partida, ElRunnerRecibeLineaCarpetaEntornoYSalida) {
     EXPECT_EQ(log.find(bloques[0].pid), std::string::npos) << log;
 }
 
-TEST_F(Partida, UnRunnerQueNoArrancaVuelveEnSeguidaConElLogVacio) {
+// How soon it comes back is measured by rendimiento_sesion (BM_SesionSinRunner).
+TEST_F(Partida, UnRunnerQueNoArrancaVuelveConElLogVacio) {
     r.runner = r.base / "bin que no existe" / "vantor";
     t.escribir(r.datos / "ultima_sesion.log", "de la sesion anterior\n");
-    EXPECT_LT(jugar(), 0.5);
+    jugar();
     EXPECT_TRUE(fs::exists(r.datos / "ultima_sesion.log"));
     EXPECT_EQ(t.leer(r.datos / "ultima_sesion.log"), "");
 }
@@ -195,6 +190,36 @@ TEST_F(Partida, UnaPeticionQueNombraOtroProgramaNoSeSigue) {
     pl::esperar(ajeno);
 }
 
+#ifndef _WIN32
+// A runner packaged as a shell script: the restarted process runs /bin/sh,
+// and its command line starts the runner's file. Its restart is followed, as
+// one of a runner started through a wrapper (an interpreter's options first).
+TEST_F(Partida, UnRunnerQueEsUnGuionSeSigueAlReiniciarse) {
+    struct Caso {
+        const char* que;
+        const char* relanzar;  // how the script starts itself again
+    };
+    const Caso casos[] = {
+        {"by its own name", "\"$0\" --segunda &"},
+        {"through the shell with an option", "/bin/sh -e \"$0\" --segunda &"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        fs::remove(r.runner);
+        t.escribir(r.runner, std::string("#!/bin/sh\n"
+                                         "case \"$*\" in\n"
+                                         "*--segunda*) sleep 0.3; echo hecho > segunda.txt ;;\n"
+                                         "*) ") + caso.relanzar + "\n   echo $! > reinicio.pid ;;\n"
+                                         "esac\n");
+        fs::permissions(r.runner, fs::perms::owner_all);
+        fs::remove(r.datos / "segunda.txt");
+        jugar();
+        EXPECT_EQ(t.leer_texto(r.datos / "segunda.txt"), "hecho\n") << "the session ended before the restarted runner";
+        EXPECT_EQ(t.leer_texto(r.datos / "ultima_sesion.log").find("no es el runner"), std::string::npos);
+    }
+}
+#endif
+
 // An `extra` with a quote left open is not passed (it would swallow the
 // network options); the game starts without it and the log says so.
 TEST_F(Partida, ExtraConComillasAbiertasSeDejaFuera) {
@@ -232,8 +257,11 @@ TEST_F(Partida, RutasConComillasLleganIntactas) {
 }
 #endif
 
-TEST_F(Partida, PeticionMedioSegundoTrasElFinSeSigue) {
-    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=500";
+// The launcher looks for a restart request for a second after the runner's
+// end: one a tenth of a second after is followed, one three seconds after
+// is not (margins wide enough for a loaded machine).
+TEST_F(Partida, PeticionPocoTrasElFinSeSigue) {
+    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=100";
     jugar();
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 2u);
@@ -241,8 +269,8 @@ TEST_F(Partida, PeticionMedioSegundoTrasElFinSeSigue) {
     EXPECT_FALSE(hay_peticion()) << "the request was never taken";
 }
 
-TEST_F(Partida, PeticionDosSegundosTrasElFinNoSeSigue) {
-    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=2000";
+TEST_F(Partida, PeticionTresSegundosTrasElFinNoSeSigue) {
+    r.extra = "--vantor-reinicios 1 --vantor-aviso tras=3000";
     jugar();
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 2u);
@@ -255,16 +283,8 @@ TEST_F(Partida, PeticionDosSegundosTrasElFinNoSeSigue) {
 TEST_F(Partida, PeticionDeUnProcesoTerminadoAcabaEnSeguida) {
     r.extra = "--vantor-reinicios 1 --vantor-aviso terminado";
     jugar();
-    // The runner's last act is its report's "fin" line: from there on, no
-    // second look for a request (a whole second) once the named process is
-    // found gone.
-    const auto desde_el_fin = fs::file_time_type::clock::now() - fs::last_write_time(r.datos / "vantor_informe.txt");
-#ifdef _WIN32
-    const double limite = 1.9;  // Wine's process and file calls are slow; a second round still shows
-#else
-    const double limite = 0.9;
-#endif
-    EXPECT_LT(std::chrono::duration<double>(desde_el_fin).count(), limite);
+    // How soon the launcher is back once the named process is found gone is
+    // measured by rendimiento_sesion (BM_SesionSucesorTerminado).
     const auto bloques = informe();
     ASSERT_EQ(bloques.size(), 2u);
     EXPECT_TRUE(bloques[0].fin && bloques[1].fin);

@@ -12,6 +12,7 @@
 #include "constructor_plantilla.hpp"
 #include "constructor_tablas.hpp"
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "estado.hpp"
 #include "memoria_ds.hpp"
 #include "senal.hpp"
@@ -71,6 +72,7 @@ inline void reiniciar_todo() {
     mem::borrar();
     kv1::reiniciar_senal();
     kv1::reiniciar_tecnicas();
+    kv1::leer_interruptores();
     kv1::g_mem = nullptr;
     kv1::g_trucos.clear();
     kv1::g_fondo_abajo.clear();

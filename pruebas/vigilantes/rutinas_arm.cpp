@@ -162,6 +162,7 @@ TEST_F(Rutinas, SinTablaMuestraLaMarcaCero) {
 
 TEST_F(Rutinas, Prueba1CuentaYHaceElRetornoDelJuego) {
     VariableTemporal prueba1("KV1_PRUEBA_GANCHO", "1");
+    kv1::leer_interruptores();  // a composition would read it
     kv1_mods_fotograma_v1(&mem::host_mem());
     poner32(kv1::kDirContadorPrueba1, 41);
     // The stack as the function leaves it: r4 to r11, then the return address.
@@ -181,6 +182,7 @@ TEST_F(Rutinas, Prueba1CuentaYHaceElRetornoDelJuego) {
 TEST_F(Rutinas, Prueba2AnotaElInterpreteYVuelve) {
     kv1::g_lvup.clear();  // grades off, so hook 2 may use the banner's hook point
     VariableTemporal prueba2("KV1_PRUEBA_GANCHO", "2");
+    kv1::leer_interruptores();  // a composition would read it
     kv1_mods_fotograma_v1(&mem::host_mem());
     constexpr std::uint32_t kInterprete = 0x02200000;
     poner32(kInterprete, 0x5CE7E);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ent/control.hpp"
+#include "ent/overlay.hpp"
 #include "entorno.hpp"
 #include "juego_simulado.hpp"
 
@@ -55,7 +56,7 @@ protected:
     int fotogramas_hasta_abrir(int maximo) {
         for (int n = 1; n <= maximo; ++n) {
             kv1_mods_fotograma_v1(&host);
-            if (ent::abierto) return n;
+            if (ent::g_overlay.abierto) return n;
         }
         return 0;
     }
@@ -99,6 +100,28 @@ TEST_F(Senal, LaPausaCuentaSoloLosFotogramasSinSenalConocida) {
     EXPECT_EQ(fotogramas_hasta_abrir(20), 10);
 }
 
+// The search covers every word of main memory, its first and last included.
+TEST_F(Senal, LaBusquedaCubreCadaPalabraDeLaMemoriaPrincipal) {
+    const struct {
+        std::uint32_t direccion;
+        std::optional<std::uint16_t> antes;  // the halfword before, when set
+        bool abre;
+    } casos[] = {
+        {0x02000000, std::nullopt, true},
+        {0x023FFFFC, std::nullopt, true},
+        {0x023FFFFC, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.direccion << " " << c.antes.value_or(0));
+        SetUp();
+        poner32(c.direccion, kSenal);
+        if (c.antes) poner16(c.direccion - 2, *c.antes);
+        EXPECT_EQ(fotogramas_hasta_abrir(kv1::kPausaBusqueda), c.abre ? kv1::kPausaBusqueda : 0);
+        EXPECT_EQ(leer32(c.direccion), c.abre ? 0u : kSenal);
+        ent::cerrar();
+    }
+}
+
 TEST_F(Senal, MediaPalabraPreviaDe1O2DescartaLaCopiaDelGuion) {
     for (const std::uint16_t previa : {1, 2}) {
         SCOPED_TRACE(previa);
@@ -136,7 +159,7 @@ TEST_F(Senal, SinFondoDeEntrenamientoNuncaSeLeeLaPalabra) {
     for (int n = 0; n < 40; ++n) kv1_mods_fotograma_v1(&host);
     EXPECT_EQ(mem::accesos(), 0u);
     EXPECT_EQ(leer32(kv1::kSenalInicial), kSenal);
-    EXPECT_FALSE(ent::abierto);
+    EXPECT_FALSE(ent::g_overlay.abierto);
     EXPECT_TRUE(RegistroCapturado::lineas().empty());
 }
 
@@ -176,7 +199,7 @@ TEST_F(Senal, ConLaVentanaAbiertaSeConsumeSinEfecto) {
     poner32(kv1::kSenalInicial, kSenal);
     kv1_mods_fotograma_v1(&host);
     EXPECT_EQ(leer32(kv1::kSenalInicial), 0u);
-    EXPECT_TRUE(ent::abierto);
+    EXPECT_TRUE(ent::g_overlay.abierto);
 }
 
 TEST_F(Senal, RegistroNuloUsaElUltimoValidoYSinNingunoNoHaceNada) {
@@ -189,7 +212,7 @@ TEST_F(Senal, RegistroNuloUsaElUltimoValidoYSinNingunoNoHaceNada) {
     HostMem sin_datos = host;
     sin_datos.version = KV1_HOSTMEM_SIN_DATOS;
     kv1_mods_fotograma_v1(&sin_datos);
-    EXPECT_TRUE(ent::abierto) << "watched through the earlier record";
+    EXPECT_TRUE(ent::g_overlay.abierto) << "watched through the earlier record";
 }
 
 // Only the first character of KV1_PRUEBA_GANCHO counts.
@@ -203,6 +226,7 @@ TEST_F(Senal, VariableDePruebaEligeElGancho) {
         SCOPED_TRACE(c.valor.value_or("(unset)"));
         reiniciar_todo();
         VariableTemporal variable("KV1_PRUEBA_GANCHO", c.valor);
+        kv1::leer_interruptores();  // a composition would read it
         poner_codigo_del_juego();
         kv1_mods_fotograma_v1(&host);
         EXPECT_EQ(leer32(kv1::kGanchoPrueba1), c.gancho1 ? kv1::kSaltoPrueba1 : kv1::kOriginalPrueba1);

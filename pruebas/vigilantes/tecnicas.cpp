@@ -173,6 +173,7 @@ TEST_F(Niveles, ObjetoFueraDeLaMemoriaNuncaSeEscribe) {
 TEST_F(Niveles, SinTecnicaGraduadaNoSeEscribeNada) {
     kv1::g_cmddat = command_dat({});
     VariableTemporal sin_prueba("KV1_PRUEBA_GANCHO", std::nullopt);
+    kv1::leer_interruptores();  // a composition would read it
     fotograma();
     fotograma();
     EXPECT_EQ(leer8(kv1::kDirNombres), 0);
@@ -285,6 +286,7 @@ TEST_F(Niveles, GanchosRechazanCodigoInesperado) {
     SetUp();
     {
         VariableTemporal prueba2("KV1_PRUEBA_GANCHO", "2");
+        kv1::leer_interruptores();  // a composition would read it
         fotograma();
         EXPECT_EQ(leer32(kv1::kGanchoCartel), kv1::kSaltoCartel);
         EXPECT_EQ(leer32(kv1::kDirPrueba2), 0u);
@@ -292,6 +294,7 @@ TEST_F(Niveles, GanchosRechazanCodigoInesperado) {
     SetUp();
     poner32(kv1::kGanchoPrueba1, 0xE8BD8FF1);
     VariableTemporal prueba1("KV1_PRUEBA_GANCHO", "1");
+    kv1::leer_interruptores();  // a composition would read it
     fotograma();
     EXPECT_EQ(leer32(kv1::kGanchoPrueba1), 0xE8BD8FF1u);
     EXPECT_EQ(leer32(kv1::kDirPrueba1), 0u);
@@ -304,6 +307,7 @@ TEST_F(Niveles, GanchosDePruebaYSusLineas) {
     std::copy(rayo.begin(), rayo.end(), kv1::g_cmdstr.begin() + 32 * 5);
     {
         VariableTemporal prueba1("KV1_PRUEBA_GANCHO", "1");
+        kv1::leer_interruptores();  // a composition would read it
         kv1::reiniciar_tecnicas();
         kv1::g_lvup.clear();  // grades off: the banner hook stays out of the way
         fotograma();
@@ -312,6 +316,7 @@ TEST_F(Niveles, GanchosDePruebaYSusLineas) {
         fotograma();
     }
     VariableTemporal prueba2("KV1_PRUEBA_GANCHO", "2");
+    kv1::leer_interruptores();  // a composition would read it
     fotograma();
     constexpr std::uint32_t kInterprete = 0x02200000;
     poner32(kv1::kDirRegistroPrueba2, 0xABCD);
@@ -357,7 +362,7 @@ TEST(Demo, SenalGradoYGancho) {
     kv1_mods_fotograma_v1(&mem::host_mem());
     poner32(kv1::kSenalInicial, KV1_SENAL_NPC);
     kv1_mods_fotograma_v1(&mem::host_mem());
-    EXPECT_TRUE(ent::abierto);
+    EXPECT_TRUE(ent::g_overlay.abierto);
     for (std::uint8_t usos = 1; usos <= 5; ++usos) {
         poner_usos(0, 0, usos);
         kv1_mods_fotograma_v1(&mem::host_mem());

@@ -35,7 +35,7 @@ const std::string kLinea = "Aitor  Nv 24  PE 196/196  Tiro de fuego";
 
 void BM_TextoFuenteJuego(benchmark::State& estado) {
     kv1::g_fuente12 = fuente_12();
-    ent::reiniciar_texto();
+    ent::reiniciar();
     for (auto _ : estado) {
         for (int y = 0; y < 192; y += 12) ent::texto(4, y, kLinea, 0xFFFFFFFFu, 0xFFA0A0A0u, false, 0xFF000000u, true);
         benchmark::ClobberMemory();
@@ -46,7 +46,7 @@ BENCHMARK(BM_TextoFuenteJuego);
 
 void BM_TextoFuenteFija(benchmark::State& estado) {
     kv1::g_fuente12.clear();
-    ent::reiniciar_texto();
+    ent::reiniciar();
     for (auto _ : estado) {
         for (int y = 0; y < 192; y += 12) ent::texto(4, y, kLinea, 0xFFFFFFFFu, 0xFFA0A0A0u, false, 0xFF000000u);
         benchmark::ClobberMemory();
@@ -64,7 +64,7 @@ void BM_SimularYComprobar(benchmark::State& estado) {
     kv::memoria_ds::borrar();
     kv::constructor::plantilla_demo(kv::memoria_ds::principal());
     kv1::g_mem = &kv::memoria_ds::host_mem();
-    ent::reiniciar_reglas();
+    ent::reiniciar();
     const int a[ent::kStats] = {1, 1, 2, 0, 1, 0, 0, 3, 0};
     for (auto _ : estado) {
         benchmark::DoNotOptimize(ent::simular(0, a));

@@ -41,7 +41,7 @@ void fotograma_sin_busqueda(benchmark::State& estado) {
     preparar();
     kv1::g_log = [](const char*) {};
     for (auto _ : estado) {
-        ent::abierto = true;
+        ent::g_overlay.abierto = true;
         poner32(kv1::kSenalInicial, KV1_SENAL_NPC);
         kv1_mods_fotograma_v1(&mem::host_mem());
     }

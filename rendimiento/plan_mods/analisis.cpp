@@ -1,12 +1,15 @@
-// The launcher's load-order view of a large set: 200 active mods of 50 files
-// each (whole files, language files, pieces, and a parches.txt of ten
-// lines), many of them aimed at the same targets, read from disk and
-// analysed. It runs when the mod list is reloaded or reordered, so it should
-// stay well under a tenth of a second.
+// The load-order view of large sets, read from disk and analysed: N active
+// mods of 50 files each (whole files, language files, pieces, and a
+// parches.txt of ten lines), many of them aimed at the same targets. It runs
+// when the mod list is reloaded, so 200 mods should stay well under a tenth
+// of a second, and 800 should cost at most about four times as much: nothing
+// in it may grow faster than the number of changes it compares.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMods = 200, kArchivosPorMod = 50;
+constexpr int kArchivosPorMod = 50;
 
 struct Escenario {
-    fs::path carpeta = fs::temp_directory_path() / "kv_rendimiento_plan_mods";
+    fs::path carpeta;
     std::vector<std::string> activos;
 
-    Escenario() {
+    explicit Escenario(int mods) : carpeta(fs::temp_directory_path() / ("kv_rendimiento_plan_" + std::to_string(mods))) {
         fs::remove_all(carpeta);
-        for (int m = 0; m < kMods; ++m) {
+        for (int m = 0; m < mods; ++m) {
             const std::string nombre = "mod_" + std::to_string(m);
             activos.push_back(nombre);
             const fs::path raiz = carpeta / nombre;
@@ -51,13 +54,16 @@ struct Escenario {
     ~Escenario() { fs::remove_all(carpeta); }
 };
 
-Escenario& escenario() {
-    static Escenario e;
-    return e;
+Escenario& escenario(int mods) {
+    static std::map<int, std::unique_ptr<Escenario>> hechos;
+    auto& e = hechos[mods];
+    if (!e) e = std::make_unique<Escenario>(mods);
+    return *e;
 }
 
+// Folders read and analysed, as at every reload of the list.
 void PlanificarYAnalizar(benchmark::State& estado) {
-    const Escenario& e = escenario();
+    const Escenario& e = escenario(static_cast<int>(estado.range(0)));
     for (auto _ : estado) {
         const kv::plan::Plan plan = kv::plan::planificar(e.carpeta, e.activos, "en");
         const kv::plan::Analisis a = kv::plan::analizar(plan);
@@ -67,7 +73,7 @@ void PlanificarYAnalizar(benchmark::State& estado) {
 
 // The analysis alone, over a plan already read.
 void SoloAnalizar(benchmark::State& estado) {
-    const Escenario& e = escenario();
+    const Escenario& e = escenario(static_cast<int>(estado.range(0)));
     const kv::plan::Plan plan = kv::plan::planificar(e.carpeta, e.activos, "en");
     for (auto _ : estado) {
         const kv::plan::Analisis a = kv::plan::analizar(plan);
@@ -75,7 +81,7 @@ void SoloAnalizar(benchmark::State& estado) {
     }
 }
 
-BENCHMARK(PlanificarYAnalizar)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoloAnalizar)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanificarYAnalizar)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(SoloAnalizar)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

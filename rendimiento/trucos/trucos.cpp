@@ -1,8 +1,8 @@
-// One emulated frame of cheat codes: 50 codes of 10 lines each, every one
-// with conditions, a pointer load and a four-pass loop, run through the
-// frame export against the simulated memory. The frame itself lasts 16.7 ms;
-// the codes should cost a few microseconds of it. And the worst frame that
-// runaway codes can make.
+// One emulated frame of cheat codes: 50 or 500 codes of 10 lines each,
+// every one with conditions, a pointer load and a four-pass loop, run by the
+// interpreter alone and through the frame export against the simulated
+// memory. The frame itself lasts 16.7 ms; the codes should cost a few
+// microseconds of it. And the worst frame that runaway codes can make.
 #include <benchmark/benchmark.h>
 
 #include "codigos_realistas.hpp"
@@ -12,14 +12,32 @@ namespace {
 
 namespace mem = kv::memoria_ds;
 
-void fotograma_de_50_codigos(benchmark::State& estado) {
+// The interpreter alone: every code once, as the frame runs them.
+void interprete(benchmark::State& estado) {
     mem::borrar();
-    kv1::g_trucos = rendimiento::codigos_realistas(50);
+    const auto cuantos = static_cast<std::uint32_t>(estado.range(0));
+    const std::vector<kv1::ArCode> codigos = rendimiento::codigos_realistas(cuantos);
+    const kv1::ArMem accesos = kv1::ar_mem(mem::host_mem());
+    for (auto _ : estado) {
+        for (const kv1::ArCode& codigo : codigos) {
+            std::uint64_t gastado = 0;
+            benchmark::DoNotOptimize(kv1::ar_ejecutar(codigo, accesos, kv1::presupuesto_por_fotograma, &gastado));
+        }
+    }
+    estado.SetItemsProcessed(estado.iterations() * cuantos);
+}
+BENCHMARK(interprete)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The frame export with nothing else to do: the codes of g_trucos.
+void fotograma_de_codigos(benchmark::State& estado) {
+    mem::borrar();
+    const auto cuantos = static_cast<std::uint32_t>(estado.range(0));
+    kv1::g_trucos = rendimiento::codigos_realistas(cuantos);
     for (auto _ : estado) kv1_mods_fotograma_v1(&mem::host_mem());
-    estado.SetItemsProcessed(estado.iterations() * 50);
+    estado.SetItemsProcessed(estado.iterations() * cuantos);
     kv1::g_trucos.clear();
 }
-BENCHMARK(fotograma_de_50_codigos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fotograma_de_codigos)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The worst frame 200 runaway codes can make (each counts up without end):
 // before any of them has been switched off, the frame runs as many as its

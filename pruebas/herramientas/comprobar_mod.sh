@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# comprobar_mod as a mod author uses it: findings as text and as JSON (checked
+# against docs/comprobar_mod.schema.json), the exit status, conflicts between
+# several folders, and the demo mods clean but for their intended conflicts.
+#
+# Usage: comprobar_mod.sh TOOL IMAGEN_NDS SCHEMA DEMO_MODS [DEMO_ROM]
+set -euo pipefail
+herramienta="$1" imagen_nds="$2" esquema="$3" demo_mods="$4" demo_rom="${5:-}"
+t=$(mktemp -d "${TMPDIR:-/tmp}/kv_comprobar_mod.XXXXXX")
+trap 'rm -rf "$t"' EXIT
+falla() { echo "FALLO: $*" >&2; exit 1; }
+estado() { set +e; "$@" >/dev/null 2>&1; echo $?; set -e; }
+valida() {
+  python3 -c 'import json, sys, jsonschema
+jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' "$esquema" "$1" ||
+    falla "JSON does not follow the schema: $(cat "$1")"
+}
+
+[ "$(estado "$herramienta" --help)" = 0 ] || falla "--help: status not 0"
+"$herramienta" --help | grep -q -- '--json' || falla "--help does not mention --json"
+[ "$(estado "$herramienta")" = 2 ] || falla "no folder: status not 2"
+[ "$(estado "$herramienta" --rara x)" = 2 ] || falla "unknown option: status not 2"
+[ "$(estado "$herramienta" --rom "$t/no.nds" x)" = 2 ] || falla "unreadable image: status not 2"
+[ "$(estado "$herramienta" x --rom)" = 2 ] || falla "--rom without value: status not 2"
+
+mkdir -p "$t/arbol/data_qx/logic/en"
+head -c 64 /dev/zero > "$t/arbol/data_qx/logic/en/item.dat"
+"$imagen_nds" crear "$t/arbol" "$t/juego.nds"
+
+mkdir -p "$t/bien/data_qx/logic/en" "$t/roto/data_qx/logc/en" "$t/otro/data_qx/logic/en"
+printf 'x' > "$t/bien/data_qx/logic/en/item.dat"
+printf 'y' > "$t/otro/data_qx/logic/en/item.dat"
+printf 'z' > "$t/roto/data_qx/logc/en/item.dat"
+printf '/data_qx/logic/en/item.dat 0 1FF\n/data_qx/logic/en/item.dat 40 01\n' > "$t/roto/parches.txt"
+printf 'n\xc3\xa1 code\n' > "$t/roto/trucos.txt"
+
+[ "$(estado "$herramienta" --rom "$t/juego.nds" "$t/bien")" = 0 ] || falla "a sound mod: status not 0"
+set +e
+"$herramienta" --rom "$t/juego.nds" "$t/roto" > "$t/texto"
+s=$?
+set -e
+[ "$s" = 1 ] || falla "a broken mod: status $s, not 1"
+cat > "$t/esperado" <<'TXT'
+roto/data_qx/logc/en/item.dat: error: The game has no file /data_qx/logc/en/item.dat (did you mean /data_qx/logic/en/item.dat?); it changes nothing.
+roto/parches.txt:1: warning: "1FF" does not fit in a byte; FF is written.
+roto/parches.txt:2: error: The bytes run past the end of /data_qx/logic/en/item.dat (64 bytes); the patch is not applied.
+roto/trucos.txt:1: error: This line is neither a title, a comment nor two hexadecimal numbers; skipped.
+1 mods: 3 errors, 1 warnings, 0 conflicts
+TXT
+diff "$t/esperado" "$t/texto" || falla "text findings differ"
+"$herramienta" --es --rom "$t/juego.nds" "$t/roto" > "$t/es" || true
+grep -qF 'roto/parches.txt:1: aviso: "1FF" no cabe en un byte; se escribe FF.' "$t/es" || falla "--es: no Spanish message"
+
+# JSON: the broken mod, without the image, and several folders with a conflict.
+set +e
+"$herramienta" --json --rom "$t/juego.nds" "$t/roto" > "$t/roto.json"
+set -e
+valida "$t/roto.json"
+python3 - "$t/roto.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["errores"] == 3 and d["avisos"] == 1, d
+h = d["mods"][0]["hallazgos"]
+assert [x["clase"] for x in h] == ["ruta_inexistente", "parche_byte_cortado", "parche_fuera", "truco_ilegible"], h
+assert h[2]["archivo"] == "parches.txt" and h[2]["linea"] == 2 and h[2]["gravedad"] == "error", h[2]
+assert h[1]["es"] and h[1]["en"] and h[1]["es"] != h[1]["en"]
+PY
+"$herramienta" --json "$t/roto" > "$t/sin_rom.json" || true
+valida "$t/sin_rom.json"
+grep -q '"rom": null' "$t/sin_rom.json" || falla "without --rom, rom is not null"
+"$herramienta" --json --rom "$t/juego.nds" "$t/bien" "$t/otro" > "$t/dos.json"
+valida "$t/dos.json"
+python3 - "$t/dos.json" <<'PY'
+import json, sys
+c = json.load(open(sys.argv[1]))["conflictos"]
+assert c == [{"tipo": "archivo", "ruta": "/data_qx/logic/en/item.dat", "mods": ["bien", "otro"], "gana": "otro"}], c
+PY
+"$herramienta" --rom "$t/juego.nds" "$t/bien" "$t/otro" | grep -qxF 'conflict: file /data_qx/logic/en/item.dat: bien, otro; otro wins' ||
+  falla "text conflicts differ"
+
+# The demo mods, in the order of the demo's mods.cfg: no finding, and only
+# the two conflicts they are made to show.
+if [ -n "$demo_rom" ] && [ -f "$demo_rom" ]; then
+  orden=()
+  while IFS= read -r linea; do
+    linea="${linea%$'\r'}"
+    [ -z "$linea" ] || [ "${linea:0:1}" = "#" ] || orden+=("$demo_mods/$linea")
+  done < "$demo_mods/mods.cfg"
+  "$herramienta" --rom "$demo_rom" "${orden[@]}" > "$t/demo" || falla "demo mods not clean: $(cat "$t/demo")"
+  cat > "$t/esperado" <<'TXT'
+conflict: file /data_qx/pic2d/kit/uniformes.bin: uniformes_clasicos, uniformes_retro; uniformes_retro wins
+conflict: bytes 50-51 of /data_qx/logic/en/item.dat: uniformes_retro, dinero_infinito; dinero_infinito wins
+5 mods: 0 errors, 0 warnings, 2 conflicts
+TXT
+  diff "$t/esperado" "$t/demo" || falla "demo mods: findings or conflicts differ"
+fi
+echo ok
