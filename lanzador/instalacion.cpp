@@ -179,10 +179,11 @@ void Lanzador::responder(int fila) {
         avisar(con(textos.no_quitado, motivo));
         return;
     }
-    mods.erase(mods.begin() + mod_detalle);
+    // The list as it is on disk now (a hand edit of mods.cfg is kept), which
+    // no longer has the folder just moved away.
+    cargar_mods();
     guardar_mods();
     const bool guardado = aviso.empty();
-    cargar_mods();
     pagina = kMods;
     seleccion = std::min(mod_detalle, static_cast<int>(mods.size()));
     if (guardado) avisar(con(textos.quitado, m.nombre));

@@ -62,13 +62,19 @@ struct Eleccion {
 
 void SDLCALL elegidos(void* datos, const char* const* lista, int) {
     auto* e = static_cast<Eleccion*>(datos);
-    std::lock_guard<std::mutex> cerrojo(e->m);
-    if (!lista) {
-        const char* error = SDL_GetError();
-        e->error = error && *error ? error : "?";
-        return;
+    {
+        std::lock_guard<std::mutex> cerrojo(e->m);
+        if (!lista) {
+            const char* error = SDL_GetError();
+            e->error = error && *error ? error : "?";
+        } else {
+            for (; *lista; ++lista) e->rutas.push_back(kv::plataforma::ruta_utf8(*lista));  // none: cancelled
+        }
     }
-    for (; *lista; ++lista) e->rutas.push_back(kv::plataforma::ruta_utf8(*lista));  // none: cancelled
+    // The loop may be asleep waiting for an event: this is one.
+    SDL_Event despertar{};
+    despertar.type = SDL_EVENT_USER;
+    SDL_PushEvent(&despertar);
 }
 
 // The system's open-file dialog, filtered to the archives libarchive reads.

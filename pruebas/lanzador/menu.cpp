@@ -43,8 +43,8 @@ TEST(Menu, FilasDeCadaPagina) {
          {"Play", "Play over network", "Mods", "Options", "Quit"}},
         {"principal es", "textos=es\n", [](Lanzador& L) { ir(L, 0, 0); },
          {"Jugar", "Jugar en red", "Mods", "Opciones", "Salir"}},
-        {"mods vacía", "", [](Lanzador& L) { ir(L, 1, 0); }, {"Back"}},
-        {"mods vacía es", "textos=es\n", [](Lanzador& L) { ir(L, 1, 0); }, {"Volver"}},
+        {"mods vacía", "", [](Lanzador& L) { ir(L, 1, 0); }, {"Install mod...", "Back"}},
+        {"mods vacía es", "textos=es\n", [](Lanzador& L) { ir(L, 1, 0); }, {"Instalar mod...", "Volver"}},
         {"opciones por defecto", "", [](Lanzador& L) { ir(L, 2, 0); },
          {"Language: English", "Voices: English", "Screen: Window", "Size: 720p", "Layout: Vertical",
           "Scaling: Fill", "Mode: Performance", "VSync: Off", "Controls", "Back"}},
@@ -257,10 +257,10 @@ TEST(Menu, FilasSinValorNoCambianNada) {
     };
     const Caso casos[] = {
         {0, 0, +1}, {0, 4, -1}, {1, 0, +1},  {2, 8, +1}, {2, 9, -1}, {2, 10, +1}, {2, -1, +1}, {3, 0, +1},
-        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {6, 0, +1},
+        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {7, 0, +1},
         // accepting a row that does not exist
-        {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 1, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
-        {4, 1, kAceptar}, {5, 5, kAceptar}, {6, 0, kAceptar}, {-1, 0, kAceptar},
+        {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 2, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
+        {4, 1, kAceptar}, {5, 5, kAceptar}, {7, 0, kAceptar}, {-1, 0, kAceptar},
     };
     for (const Caso& c : casos) {
         Instalacion in;
@@ -299,15 +299,18 @@ TEST(Menu, TransicionesDePagina) {
         {0, 4, Aceptar, 0, 4, lanz::kSalir, false},
         {1, 0, Aceptar, 4, 0, 0, true},
         {1, 1, Aceptar, 4, 0, 0, true},
-        {1, 2, Aceptar, 0, 2, 0, false},
+        {1, 2, Aceptar, 1, 2, lanz::kElegirArchivo, false},  // "Install mod...": the file dialog
+        {1, 3, Aceptar, 0, 2, 0, false},
         {1, 1, Volver, 0, 2, 0, false},
         {2, 8, Aceptar, 3, 0, 0, false},
         {2, 9, Aceptar, 0, 3, 0, false},
         {2, 4, Volver, 0, 3, 0, false},
         {3, 13, Aceptar, 2, 8, 0, false},
         {3, 5, Volver, 2, 8, 0, false},
-        {4, 1, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
+        {4, 1, Aceptar, 6, 1, 0, false},  // Remove asks, with Cancel chosen
+        {4, 2, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
         {4, 0, Volver, 1, 1, 0, false},
+        {6, 0, Volver, 4, 1, 0, false},   // the question cancelled: back on Remove
         {5, 4, Aceptar, 0, 1, 0, false},
         {5, 2, Volver, 0, 1, 0, false},
         {0, 3, Volver, 0, 0, 0, false},  // not reached from the keys: back on the main page quits
@@ -511,12 +514,13 @@ TEST(Teclas, NavegacionYAcciones) {
     };
     const Caso casos[] = {
         {0, 0, Tecla::Arriba, 0, 4, 0},   {0, 4, Tecla::Abajo, 0, 0, 0},   {2, 9, Tecla::Abajo, 2, 0, 0},
-        {1, 0, Tecla::Arriba, 1, 2, 0},   {3, 13, Tecla::Abajo, 3, 0, 0},  {5, 2, Tecla::Arriba, 5, 1, 0},
+        {1, 0, Tecla::Arriba, 1, 3, 0},   {3, 13, Tecla::Abajo, 3, 0, 0},  {5, 2, Tecla::Arriba, 5, 1, 0},
         {0, 0, Tecla::Aceptar, 0, 0, 1},  {0, 4, Tecla::Aceptar, 0, 4, 3}, {0, 2, Tecla::Volver, 0, 2, 3},
         {5, 3, Tecla::Volver, 0, 1, 0},   {3, 0, Tecla::Volver, 2, 8, 0},  {4, 0, Tecla::Volver, 1, 1, 0},
         {1, 1, Tecla::Info, 4, 0, 0},     {1, 2, Tecla::Info, 1, 2, 0},    {0, 2, Tecla::Info, 0, 2, 0},
         {2, 0, Tecla::Info, 2, 0, 0},     {0, 1, Tecla::Izquierda, 0, 1, 0},
-        {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0},
+        {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0}, {4, 0, Tecla::Izquierda, 4, 2, 0},
+        {6, 1, Tecla::Derecha, 6, 0, 0},  {6, 0, Tecla::Abajo, 6, 0, 0},     {6, 1, Tecla::Volver, 4, 1, 0},
     };
     for (const Caso& c : casos) {
         Instalacion in;
