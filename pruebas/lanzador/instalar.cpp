@@ -124,7 +124,11 @@ TEST(Instalar, ArchivosHostilesRechazados) {
     const std::vector<Caso> casos = {
         {"../", prueba::hacer_archivo("zip", {archivo("mod.txt"), archivo("../fuera.txt")}), {Error::ruta_sube}},
         {"../ in 7z", prueba::hacer_archivo("7z", {archivo("mod.txt"), archivo("data_qx/../../fuera.txt")}), {Error::ruta_sube}},
-        {"absolute", prueba::hacer_archivo("tar", {archivo("mod.txt"), archivo(fuera)}), {Error::ruta_absoluta}},
+        // (On Windows the test folder's absolute path starts with its drive letter.)
+        {"absolute", prueba::hacer_archivo("tar", {archivo("mod.txt"), archivo(fuera)}),
+         {Error::ruta_absoluta, Error::ruta_unidad}},
+        {"absolute, POSIX form", prueba::hacer_archivo("zip", {archivo("mod.txt"), archivo("/tmp/fuera.txt")}),
+         {Error::ruta_absoluta}},
         {"drive letter", prueba::hacer_archivo("zip", {archivo("mod.txt"), archivo("C:fuera.txt")}), {Error::ruta_unidad}},
         {"symlink", prueba::hacer_archivo("zip", {archivo("mod.txt"), {"data_qx", "", EntradaArchivo::enlace, "/etc"}}),
          {Error::enlace}},
@@ -155,7 +159,12 @@ TEST(Instalar, ArchivosHostilesRechazados) {
         ins::Examen forzado;
         forzado.fuente = fuente;
         forzado.mods = {{"", "forzado", false}};
-        const ins::Resultado r = ins::ejecutar(forzado, dir / "mods", dir / "datos", ins::Decision::ambos);
+        // The unpacking's own entry cap lowered: it writes every entry up to
+        // the cap before it stops, and 20,000 files take minutes under Wine.
+        ins::Limites limites;
+        limites.entradas = 1000;
+        const ins::Resultado r =
+            ins::ejecutar(forzado, dir / "mods", dir / "datos", ins::Decision::ambos, nullptr, limites);
         if (ex.error == Error::sin_mod) continue;  // there the forged mod is a fine one
         EXPECT_NE(r.error, Error::ninguno);
         EXPECT_EQ(arbol(dir.ruta()), antes);
