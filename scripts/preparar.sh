@@ -159,10 +159,12 @@ fi
 # archives use (zlib: zip, gzip; liblzma: 7z, xz), all three static so the
 # player's zip needs no DLL of theirs. Nothing else is linked in: no crypto
 # (encrypted archives are refused anyway), no bzip2 or zstd, no iconv.
-if ! archivos_w=$(hecho 'libarchive-mingw-*'); then
+# The folder is named after the compressors: a libarchive without them reads
+# only stored zips, and an earlier build that missed them must not count.
+if ! archivos_w=$(hecho 'libarchive-zlib-lzma-mingw-*'); then
   mingw=x86_64-w64-mingw32
   fuente_debian libarchive
-  archivos_w="$cache/libarchive-mingw-$version_fuente"
+  archivos_w="$cache/libarchive-zlib-lzma-mingw-$version_fuente"
   rm -rf "$archivos_w"
   mkdir -p "$archivos_w/include" "$archivos_w/lib"
   # The compressors from bookworm, the release the Linux build links: the
@@ -177,15 +179,23 @@ if ! archivos_w=$(hecho 'libarchive-mingw-*'); then
       --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
       --disable-scripts --disable-doc --disable-nls >&2 &&
     make -C src/liblzma >&2 && make -C src/liblzma install >&2)
+  # The compressors are named one by one: the cross toolchain searches only
+  # its own root for libraries, and libarchive would quietly go without them.
   obra="$cache/fuente-libarchive/obra"
   cmake -S "$cache/fuente-libarchive/src" -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$archivos_w" \
-    -DCMAKE_PREFIX_PATH="$archivos_w" -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_INCLUDE_DIR="$archivos_w/include" -DZLIB_LIBRARY="$archivos_w/lib/libz.a" \
+    -DLIBLZMA_INCLUDE_DIR="$archivos_w/include" -DLIBLZMA_LIBRARY="$archivos_w/lib/liblzma.a" \
+    -DBUILD_SHARED_LIBS=OFF \
     -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF \
     -DENABLE_CNG=OFF -DENABLE_LIBB2=OFF -DENABLE_LZ4=OFF -DENABLE_LZO=OFF -DENABLE_ZSTD=OFF \
     -DENABLE_BZip2=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_WIN32_XMLLITE=OFF \
     -DENABLE_PCREPOSIX=OFF -DENABLE_PCRE2POSIX=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF \
     -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_UNZIP=OFF -DENABLE_TEST=OFF >&2
+  grep -q '^#define HAVE_ZLIB_H 1' "$obra/config.h" && grep -q '^#define HAVE_LZMA_H 1' "$obra/config.h" || {
+    echo "preparar: libarchive for Windows would be built without zlib or liblzma" >&2
+    exit 1
+  }
   cmake --build "$obra" >&2
   cmake --install "$obra" >&2
   touch "$archivos_w/.completo"

@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,30 @@ struct EntradaArchivo {
 };
 
 // The archive's bytes. `formato`: "zip", "7z", "tar.xz" or "tar";
-// `clave`: encrypts a zip's entries with it.
+// `clave`: encrypts a zip's entries with it. The entries are compressed as
+// players' archives are (deflate, LZMA2, xz): a libarchive built without its
+// compressors throws here instead of writing stored entries the reader of the
+// same build would then pass.
 inline std::string hacer_archivo(const std::string& formato, const std::vector<EntradaArchivo>& entradas,
                                  const std::string& clave = "") {
     std::string salida;
     archive* a = archive_write_new();
+    const auto exigir = [a](int r) {
+        if (r != ARCHIVE_OK) {
+            const std::string motivo = archive_error_string(a) ? archive_error_string(a) : "?";
+            archive_write_free(a);
+            throw std::runtime_error("libarchive cannot write this archive: " + motivo);
+        }
+    };
     if (formato == "zip") {
-        archive_write_set_format_zip(a);
+        exigir(archive_write_set_format_zip(a));
+        exigir(archive_write_set_options(a, "zip:compression=deflate"));
     } else if (formato == "7z") {
-        archive_write_set_format_7zip(a);
+        exigir(archive_write_set_format_7zip(a));
+        exigir(archive_write_set_options(a, "7zip:compression=lzma2"));
     } else {
-        archive_write_set_format_pax_restricted(a);
-        if (formato == "tar.xz") archive_write_add_filter_xz(a);
+        exigir(archive_write_set_format_pax_restricted(a));
+        if (formato == "tar.xz") exigir(archive_write_add_filter_xz(a));
     }
     if (!clave.empty()) {
         archive_write_set_options(a, "zip:encryption=zipcrypt");
