@@ -36,25 +36,43 @@ bool es_paquete(kv::Vista cabecera) {
     return true;
 }
 
-}  // namespace
+struct Lugar {
+    std::uint32_t offset, tamano;
+};
 
-bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas, kv::Bytes& cabecera_salida,
-                      kv::Bytes& cuerpo_salida) {
+// The header's entries by piece number, and where its table ends; false
+// when the header is malformed or an entry points past the body.
+bool leer_entradas(kv::Vista cabecera, kv::Vista cuerpo, std::map<std::uint32_t, Lugar>& entradas,
+                   std::size_t& fin_tabla) {
     if (cabecera.size() < inicio_tabla || !es_paquete(cabecera)) return false;
     const std::size_t cuenta = kv::u16(cabecera, 22);
-    const std::size_t fin_tabla = inicio_tabla + largo_entrada * cuenta;
+    fin_tabla = inicio_tabla + largo_entrada * cuenta;
     if (!kv::cabe(cabecera.size(), inicio_tabla, largo_entrada * cuenta)) return false;
-
-    struct Lugar {
-        std::uint32_t offset, tamano;
-    };
-    std::map<std::uint32_t, Lugar> entradas;
     for (std::size_t i = 0; i < cuenta; ++i) {
         const std::size_t e = inicio_tabla + largo_entrada * i;
         const Lugar lugar{kv::u32(cabecera, e + 4), kv::u32(cabecera, e + 8)};
         if (!kv::cabe(cuerpo.size(), lugar.offset, lugar.tamano)) return false;
         entradas[kv::u32(cabecera, e)] = lugar;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::set<std::uint32_t>> numeros_paquete(kv::Vista cabecera, kv::Vista cuerpo) {
+    std::map<std::uint32_t, Lugar> entradas;
+    std::size_t fin_tabla = 0;
+    if (!leer_entradas(cabecera, cuerpo, entradas, fin_tabla)) return std::nullopt;
+    std::set<std::uint32_t> numeros;
+    for (const auto& entrada : entradas) numeros.insert(numeros.end(), entrada.first);
+    return numeros;
+}
+
+bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas, kv::Bytes& cabecera_salida,
+                      kv::Bytes& cuerpo_salida) {
+    std::map<std::uint32_t, Lugar> entradas;
+    std::size_t fin_tabla = 0;
+    if (!leer_entradas(cabecera, cuerpo, entradas, fin_tabla)) return false;
 
     kv::Bytes cuerpo_nuevo(cuerpo.begin(), cuerpo.end());
     std::uint32_t mayor = kv::u32(cabecera, 28);

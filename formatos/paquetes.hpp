@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "bytes.hpp"
 
@@ -15,5 +17,9 @@ using Piezas = std::map<std::uint32_t, kv::Bytes>;
 // the header is malformed or an entry points past the body.
 bool combinar_paquete(kv::Vista cabecera, kv::Vista cuerpo, const Piezas& nuevas, kv::Bytes& cabecera_salida,
                       kv::Bytes& cuerpo_salida);
+
+// The package's piece numbers; nothing when combinar_paquete would refuse it
+// (a malformed header, an entry past the body).
+std::optional<std::set<std::uint32_t>> numeros_paquete(kv::Vista cabecera, kv::Vista cuerpo);
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include "ent/datos.hpp"
 #include "estado.hpp"
 #include "jugador_ds.hpp"
+#include "tablas.hpp"
 
 namespace kv1 {
 
@@ -17,13 +18,6 @@ namespace {
 
 #include "arm/rutinas.inc"
 
-// command.dat: 28-byte records, the level group at byte 16.
-constexpr std::size_t kRegistroTecnica = 28;
-constexpr std::size_t kGrupoTecnica = 16;
-// lvup_command.dat: 41-byte records, the group at byte 0 and up to twenty
-// thresholds at the odd bytes, the first 0xFF ending them.
-constexpr std::size_t kRegistroNiveles = 41;
-constexpr int kUmbrales = 20;
 // The mark of grade g in group k is kBase[k / 100] + g + 1, while that stays
 // within the names.
 constexpr int kBase[3] = {4, -1, 1};
@@ -95,10 +89,8 @@ Plantilla leer_plantilla(const HostMem& mem) {
 // first lvup_command.dat record of that group, found once.
 struct Indice {
     bool hecho = false;
-    bool hay_graduada = false;                  // some technique has a level group
-    std::array<bool, 256> con_umbrales{};       // the group has a record
-    std::array<std::array<std::uint8_t, kUmbrales>, 256> umbrales{};
-    std::array<std::uint8_t, 256> cuantos{};    // thresholds before the first 0xFF
+    bool hay_graduada = false;  // some technique has a level group
+    kv::tablas::IndiceNiveles grupos{};
 };
 
 Indice& indice() {
@@ -113,10 +105,8 @@ const Indice& indexado() {
 
 // The technique's level group, 0 when it has none or no whole record.
 int grupo(int tecnica) {
-    if (tecnica <= 0) return 0;
-    const std::uint64_t pos = kRegistroTecnica * static_cast<std::uint64_t>(tecnica);
-    if (!kv::cabe(g_cmddat.size(), pos, kRegistroTecnica)) return 0;
-    return g_cmddat[pos + kGrupoTecnica];
+    kv::tablas::Tecnica t;
+    return kv::tablas::tecnica(g_cmddat, tecnica, t) ? t.grupo : 0;
 }
 
 bool hay_tecnica_graduada() { return indexado().hay_graduada; }
@@ -269,18 +259,9 @@ void entregar(const HostMem& mem, Estado& e) {
 
 void indexar_niveles() {
     Indice& i = indice();
-    i = Indice{};
     i.hecho = true;
-    for (std::size_t pos = 0; pos + kRegistroTecnica <= g_cmddat.size() && !i.hay_graduada; pos += kRegistroTecnica)
-        i.hay_graduada = g_cmddat[pos + kGrupoTecnica] != 0;
-    for (std::size_t pos = 0; pos + kRegistroNiveles <= g_lvup.size(); pos += kRegistroNiveles) {
-        const std::uint8_t k = g_lvup[pos];
-        if (i.con_umbrales[k]) continue;
-        i.con_umbrales[k] = true;
-        std::uint8_t n = 0;
-        for (; n < kUmbrales && g_lvup[pos + 1 + 2 * n] != 0xFF; ++n) i.umbrales[k][n] = g_lvup[pos + 1 + 2 * n];
-        i.cuantos[k] = n;
-    }
+    i.hay_graduada = kv::tablas::hay_grupo_niveles(g_cmddat);
+    kv::tablas::indexar_niveles(g_lvup, i.grupos);
 }
 
 std::uint32_t kv1_grado(int tecnica, int usos) {
@@ -288,8 +269,9 @@ std::uint32_t kv1_grado(int tecnica, int usos) {
     if (k == 0) return 0;
     const Indice& i = indexado();
     std::uint32_t grado = 0;
-    for (int n = 0; n < i.cuantos[k]; ++n)
-        if (i.umbrales[k][n] <= usos) ++grado;
+    const kv::tablas::Umbrales& u = i.grupos[static_cast<std::size_t>(k)];
+    for (int n = 0; n < u.cuantos; ++n)
+        if (u.valores[static_cast<std::size_t>(n)] <= usos) ++grado;
     return grado;
 }
 

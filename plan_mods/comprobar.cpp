@@ -38,11 +38,8 @@ std::map<std::string, std::uint32_t> listar(Vista t, std::uint64_t tamano) {
 // The piece numbers of a package, or nothing where the composition's merge
 // refuses it (the header read as the merge reads it).
 std::optional<std::set<std::uint32_t>> piezas_de(const std::optional<Bytes>& cabecera, const std::optional<Bytes>& cuerpo) {
-    Bytes h, b;
-    if (!cabecera || !cuerpo || !combinar_paquete(*cabecera, *cuerpo, {}, h, b)) return std::nullopt;
-    std::set<std::uint32_t> numeros;
-    for (std::size_t i = 0, cuenta = u16(*cabecera, 22); i < cuenta; ++i) numeros.insert(u32(*cabecera, 48 + 12 * i));
-    return numeros;
+    if (!cabecera || !cuerpo) return std::nullopt;
+    return numeros_paquete(*cabecera, *cuerpo);
 }
 
 constexpr const char* kPaquetes[] = {"/data_qx/script/eve", "/data_qx/script/act", "/data_qx/script/en/evet"};

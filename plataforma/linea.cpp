@@ -90,4 +90,29 @@ std::string unir_linea(const std::vector<std::string>& argumentos) {
     return linea;
 }
 
+bool arranca(const std::vector<std::string>& argumentos, const std::filesystem::path& programa,
+             const std::filesystem::path& carpeta) {
+    namespace fs = std::filesystem;
+#ifdef _WIN32
+    constexpr std::string_view separadores = "/\\";
+    const auto opcion = [](const std::string& a) {
+        return a.front() == '-' || (a.front() == '/' && a.find_first_of("/\\", 1) == std::string::npos);
+    };
+#else
+    constexpr std::string_view separadores = "/";
+    const auto opcion = [](const std::string& a) { return a.front() == '-'; };
+#endif
+    for (std::size_t k = 0; k < argumentos.size() && k < 8; ++k) {
+        const std::string& arg = argumentos[k];
+        if (arg.empty() || (k > 0 && opcion(arg))) continue;
+        const fs::path ruta = ruta_utf8(arg);
+        if (ruta.is_absolute() || !carpeta.empty()) {
+            std::error_code ec;
+            if (fs::equivalent(ruta.is_absolute() ? ruta : carpeta / ruta, programa, ec) && !ec) return true;
+        }
+        if (k > 0 && arg.find_first_of(separadores) != std::string::npos) return false;
+    }
+    return false;
+}
+
 }  // namespace kv::plataforma

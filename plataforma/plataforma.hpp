@@ -145,6 +145,16 @@ std::string entre_comillas(std::string_view arg);
 // The inverse: a command line that partir_linea splits back into `argumentos`.
 std::string unir_linea(const std::vector<std::string>& argumentos);
 
+// Whether a process with these arguments runs `programa`: one of its leading
+// words is that file, so an interpreter or a wrapper starting it counts
+// ("/bin/sh /opt/vantor/vantor.sh ...", "cmd.exe /c C:\\Juegos\\vantor.bat").
+// The leading words are the program, options and bare command names; the
+// first other path ends the search, so a process that merely mentions the
+// file further on (an editor, a copy) is not taken for it. Relative paths are
+// taken from `carpeta`, the process's folder, and skipped when it is empty.
+bool arranca(const std::vector<std::string>& argumentos, const std::filesystem::path& programa,
+             const std::filesystem::path& carpeta);
+
 // --- Processes -------------------------------------------------------------
 
 // A file that receives a started program's standard output and error.

@@ -209,11 +209,7 @@ bool esperar_id(unsigned long id) {
 namespace {
 
 // Whether process `id` runs `programa`: its executable is that file, or its
-// command line starts that file through an interpreter or a wrapper
-// ("/bin/sh /opt/vantor/vantor.sh ...", "env python3 -u vantor.py ..."). The
-// leading words of the line are the program, options and bare command names;
-// the first path that is not `programa` ends the search, so a process that
-// merely mentions the file further on (an editor, a copy) is not taken for it.
+// command line starts that file (see `arranca`).
 bool ejecuta(unsigned long id, const std::filesystem::path& programa) {
     namespace fs = std::filesystem;
     const std::string proc = "/proc/" + std::to_string(id);
@@ -237,18 +233,13 @@ bool ejecuta(unsigned long id, const std::filesystem::path& programa) {
             linea.append(trozo, static_cast<std::size_t>(n));
         ::close(fd);
     }
-    const fs::path cwd = proc + "/cwd";
-    std::size_t inicio = 0;
-    for (int k = 0; k < 8 && inicio < linea.size(); ++k) {
+    std::vector<std::string> argumentos;
+    for (std::size_t inicio = 0; inicio < linea.size() && argumentos.size() < 8;) {
         const std::size_t fin = std::min(linea.find('\0', inicio), linea.size());
-        const std::string arg = linea.substr(inicio, fin - inicio);
+        argumentos.push_back(linea.substr(inicio, fin - inicio));
         inicio = fin + 1;
-        if (arg.empty()) continue;
-        const fs::path ruta = arg.front() == '/' ? fs::path(arg) : cwd / arg;
-        if (fs::equivalent(ruta, programa, ec) && !ec) return true;
-        if (k > 0 && arg.front() != '-' && arg.find('/') != std::string::npos) return false;
     }
-    return false;
+    return arranca(argumentos, programa, proc + "/cwd");
 }
 
 }  // namespace

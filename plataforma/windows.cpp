@@ -246,9 +246,54 @@ bool esperar_id(unsigned long id) {
     return true;
 }
 
+namespace {
+
+// The command line process `h` was started with, empty where the system
+// will not say. The documented calls only give one's own, so it is read where
+// the process keeps it: its environment block (PEB) points to its start
+// parameters, which hold the line as a counted UTF-16 string. Needs the
+// rights to query the process and read its memory.
+std::wstring linea_de_ordenes(HANDLE h) {
+    using Consulta = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto consulta = reinterpret_cast<Consulta>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!consulta) return {};
+    // ProcessBasicInformation: exit status, then the PEB's address.
+    struct Basica {
+        LONG_PTR estado;
+        void* peb;
+        ULONG_PTR resto[4];
+    } basica{};
+    ULONG n = 0;
+    if (consulta(h, 0, &basica, sizeof basica, &n) < 0 || !basica.peb) return {};
+    // Where this process's own layout puts them (the runner is built like it).
+    constexpr std::size_t kParametrosEnPeb = sizeof(void*) == 8 ? 0x20 : 0x10;
+    constexpr std::size_t kLineaEnParametros = sizeof(void*) == 8 ? 0x70 : 0x40;
+    const auto leer = [h](const void* desde, void* hacia, std::size_t largo) {
+        SIZE_T leidos = 0;
+        return ReadProcessMemory(h, desde, hacia, largo, &leidos) && leidos == largo;
+    };
+    const char* peb = static_cast<const char*>(basica.peb);
+    const char* parametros = nullptr;
+    if (!leer(peb + kParametrosEnPeb, &parametros, sizeof parametros) || !parametros) return {};
+    struct Cadena {
+        USHORT largo;  // in bytes
+        USHORT capacidad;
+        PWSTR texto;
+    } cadena{};
+    if (!leer(parametros + kLineaEnParametros, &cadena, sizeof cadena) || !cadena.texto) return {};
+    std::wstring linea(cadena.largo / sizeof(wchar_t), L'\0');
+    if (!leer(cadena.texto, linea.data(), linea.size() * sizeof(wchar_t))) return {};
+    return linea;
+}
+
+}  // namespace
+
 Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa) {
     if (id == 0 || id == id_propio()) return Sucesor::ausente;
-    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(id));
+    // Not ours to read (another user's, a protected one): its name is all we can ask.
+    if (!h) h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
     if (!h) return Sucesor::ausente;
     // The open handle keeps naming this very process while we look at it.
     std::wstring ruta(32768, L'\0');
@@ -259,6 +304,10 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
         std::error_code ec;
         es_el_programa = std::filesystem::equivalent(std::filesystem::path(ruta), programa, ec) && !ec;
     }
+    // A runner started through a script (cmd.exe running a .bat, an
+    // interpreter): its command line starts the runner's file. Another
+    // process's folder cannot be asked for, so only full paths count.
+    if (!es_el_programa) es_el_programa = arranca(partir_linea(estrecho(linea_de_ordenes(h))), programa, {});
     Sucesor r = Sucesor::terminado;
     if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) {
         if (es_el_programa) WaitForSingleObject(h, INFINITE);

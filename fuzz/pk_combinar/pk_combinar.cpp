@@ -39,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     kv::Bytes cabecera_salida = {0xEE}, cuerpo_salida = {0xEE};
     const int combinado = kv1_pk_combinar(cabecera.data(), cabecera.size(), cuerpo.data(), cuerpo.size(), piezas,
                                           cabecera_salida, cuerpo_salida);
+    // The numbers are read where the merge accepts the package, and only there.
+    const auto numeros = kv::numeros_paquete(cabecera, cuerpo);
+    kv::Bytes h, b;
+    exigir(numeros.has_value() == kv::combinar_paquete(cabecera, cuerpo, {}, h, b));
     if (!combinado) {
         exigir(cabecera_salida == kv::Bytes{0xEE} && cuerpo_salida == kv::Bytes{0xEE});
         return 0;
@@ -60,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
             exigir(std::equal(pieza->second.begin(), pieza->second.end(), cuerpo_salida.begin() + offset));
         }
     }
+    // Every number the package had and every new one, and no other.
+    auto esperados = *numeros;
+    for (const auto& pieza : piezas) esperados.insert(pieza.first);
+    exigir(kv::numeros_paquete(cabecera_salida, cuerpo_salida) == esperados);
     kv::Bytes otra_cabecera, otro_cuerpo;
     exigir(kv::combinar_paquete(cabecera_salida, cuerpo_salida, {}, otra_cabecera, otro_cuerpo));
     exigir(otra_cabecera == cabecera_salida && otro_cuerpo == cuerpo_salida);

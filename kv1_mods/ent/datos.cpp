@@ -3,26 +3,14 @@
 #include "estado.hpp"
 #include "jugador_ds.hpp"
 #include "letras_juego.hpp"
+#include "tablas.hpp"
 #include "texto.hpp"
 
 namespace ent {
 
 namespace {
 
-constexpr std::size_t kRegUnidad = 80;
-constexpr std::size_t kCurva = 104;
-constexpr std::size_t kRegObjeto = 48;
-constexpr std::size_t kRegTecnica = 28;
-constexpr std::size_t kNombreTecnica = 32;
-
 const HostMem* mem() { return kv1::g_mem; }
-
-// Record `n` of a table of `tam`-byte records, or null when n ≤ 0 or the
-// record is not whole.
-const std::uint8_t* reg(const kv::Bytes& tabla, int n, std::size_t tam) {
-    if (n <= 0 || !kv::cabe(tabla.size(), std::uint64_t(n) * tam, tam)) return nullptr;
-    return tabla.data() + std::size_t(n) * tam;
-}
 
 }  // namespace
 
@@ -64,15 +52,8 @@ void cargar_lista() {
 }
 
 void indexar_unidades() {
-    Overlay& o = g_overlay;
-    o.unidades.fill(-1);
-    o.unidades_hechas = true;
-    const kv::Bytes& numeros = kv1::g_unitno;
-    for (std::size_t i = 0; i + 1 < numeros.size(); i += 2) {
-        const unsigned unidad = kv::u16(numeros, i);
-        // Unit numbers are 12 bits in the player record: no other can match.
-        if (unidad < o.unidades.size() && o.unidades[unidad] < 0) o.unidades[unidad] = static_cast<std::int32_t>(i / 2);
-    }
+    kv::tablas::indexar_unidades(kv1::g_unitno, g_overlay.unidades);
+    g_overlay.unidades_hechas = true;
 }
 
 const std::uint8_t* registro(int slot) {
@@ -80,9 +61,7 @@ const std::uint8_t* registro(int slot) {
     if (!o.unidades_hechas) indexar_unidades();
     const std::int32_t n = o.unidades[r16(base(slot) + 0x42) & 0xFFF];
     if (n < 0) return nullptr;
-    const kv::Bytes& stats = kv1::g_unitstat;
-    if (!kv::cabe(stats.size(), std::uint64_t(n) * kRegUnidad, kRegUnidad)) return nullptr;
-    return stats.data() + std::size_t(n) * kRegUnidad;
+    return kv::tablas::registro(kv1::g_unitstat, std::uint64_t(n), kv::tablas::kUnidad);
 }
 
 unsigned actual(int slot, int stat) {
@@ -95,33 +74,31 @@ unsigned actual(int slot, int stat) {
 int natural(const std::uint8_t* grupo, int nivel) {
     if (!grupo) return 0;
     const int lo = grupo[0], hi = grupo[1], curva = grupo[2];
-    int p = 0;
-    if (nivel >= 1 && nivel <= 99) p = kv::u8(kv1::g_curvas, std::uint64_t(curva) * kCurva + std::uint64_t(nivel - 1));
+    const int p = kv::tablas::porcentaje(kv1::g_curvas, curva, nivel);
     const int v = lo + (hi - lo) * p / 100;
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
 std::string nombre_objeto(int objeto) {
-    const std::uint8_t* r = reg(kv1::g_itemdat, objeto, kRegObjeto);
-    return r ? texto_juego(r, 32) : std::string();
+    const std::uint8_t* r = kv::tablas::nombre_objeto(kv1::g_itemdat, objeto);
+    return r ? texto_juego(r, kv::tablas::kNombreObjeto) : std::string();
 }
 
 std::string nombre_tecnica(int tecnica) {
-    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
-    if (!r) return {};
-    const std::size_t k = static_cast<std::size_t>(r[20] | r[21] << 8);
-    if (!kv::cabe(kv1::g_cmdstr.size(), std::uint64_t(k) * kNombreTecnica, kNombreTecnica)) return {};
-    return texto_juego(kv1::g_cmdstr.data() + k * kNombreTecnica, kNombreTecnica);
+    kv::tablas::Tecnica t;
+    if (!kv::tablas::tecnica(kv1::g_cmddat, tecnica, t)) return {};
+    const std::uint8_t* r = kv::tablas::nombre_tecnica(kv1::g_cmdstr, t.nombre);
+    return r ? texto_juego(r, kv::tablas::kNombreTecnica) : std::string();
 }
 
 int tipo_tecnica(int tecnica) {
-    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
-    return r ? r[0] : 0;
+    kv::tablas::Tecnica t;
+    return kv::tablas::tecnica(kv1::g_cmddat, tecnica, t) ? t.tipo : 0;
 }
 
 int elemento_tecnica(int tecnica) {
-    const std::uint8_t* r = reg(kv1::g_cmddat, tecnica, kRegTecnica);
-    return r ? r[8] : 0;
+    kv::tablas::Tecnica t;
+    return kv::tablas::tecnica(kv1::g_cmddat, tecnica, t) ? t.elemento : 0;
 }
 
 std::string bruto(const std::uint8_t* p, std::size_t max) {

@@ -17,14 +17,8 @@
 //   0xD4, 0xD6 u16 second copies of those maxima
 //   0xD8 7 × u8 shown values of stats 2-8   0xDF 7 × u8 capped values of stats 2-8
 //
-// Game tables (little-endian, record size in brackets):
-//   unitno.dat     [2]   u16 unit number of unitstat record i
-//   unitstat.dat   [80]  0x02 u16 stat-0 reference, 0x0A u16 stat-1 reference,
-//                        0x10 + 4g growth group g (lo, hi, curve, unused), 0x3C u16 total cap
-//   status_up.dat  [104] curve c: byte L - 1 is the percentage reached at level L (1-99)
-//   item.dat       [48]  bytes 0-31 the name
-//   command.dat    [28]  byte 0 type, byte 8 element, 0x14 u16 name number
-//   command.STR    [32]  the name, 32 bytes
+// The game tables (unitstat, curves, items, techniques) are read through
+// formatos/tablas.hpp.
 #pragma once
 
 #include <cstddef>

@@ -16,6 +16,7 @@
 #include "disposicion.hpp"
 #include "imagenes.hpp"
 #include "nftr.hpp"
+#include "tablas.hpp"
 
 namespace ent {
 
@@ -69,7 +70,7 @@ struct Overlay {
     CacheAcotada<std::uint32_t, std::vector<std::uint32_t>> iconos{kMaxIconos};  // list icons by face
     CacheAcotada<std::uint32_t, Pieza> banners{kMaxBanners};  // technique name banners
     // Unit number (12 bits) → the first unitno.dat entry holding it, -1 when none.
-    std::array<std::int32_t, 0x1000> unidades;
+    kv::tablas::IndiceUnidades unidades;
     bool unidades_hechas = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "datos.hpp"
 #include "plataforma.hpp"
+#include "tablas.hpp"
 
 namespace ent {
 
@@ -37,7 +38,7 @@ int hueco(const Simulacion& s) { return std::max(0, (s.tope ? s.tope : kSinTope)
 void simular_16(Simulacion& s, int i, int a, unsigned b, const std::uint8_t* r) {
     if (a == 0) return;
     const int bono = s.bono[i] + a;
-    const int ref = r ? r[i ? 0x0A : 0x02] | r[i ? 0x0B : 0x03] << 8 : 999;
+    const int ref = r ? static_cast<int>(kv::tablas::referencia(r, i)) : 999;
     if (bono > 50) fallo(s, "Máximo +50");
     else if (ref + bono > 999) fallo(s, "Máximo 999");
     // The maximum and its second copy are halfwords: raising either past
@@ -68,7 +69,7 @@ Simulacion simular(int slot, const int* a) {
     s.bono[1] = con_signo16(r16(b + 0x7A));
     s.maximo[0] = static_cast<int>(r16(b + 0xD0));
     s.maximo[1] = static_cast<int>(r16(b + 0xD2));
-    s.tope = r ? (r[0x3C] | r[0x3D] << 8) : 0;
+    s.tope = r ? static_cast<int>(kv::tablas::tope(r)) : 0;
     if (!a) a = g_overlay.asignados;  // never null in practice; keeps the reads below defined
 
     simular_16(s, 0, cuenta(a[0]), b, r);
@@ -82,7 +83,7 @@ Simulacion simular(int slot, const int* a) {
         int limite = 50 - c;
         const int q = kPareja[k];
         if (r) {
-            const std::uint8_t* grupo = r + 0x10 + 4 * kId[q];
+            const std::uint8_t* grupo = kv::tablas::grupo_crecimiento(r, kId[q]);
             const int x = natural(grupo, nivel) - grupo[1] + s.desvios[q];
             const int y = x > -127 ? x + 127 : -127 - x;
             limite = std::min(limite, y + libre);

@@ -16,24 +16,26 @@ esperar_activos() {
 iniciar_x
 iniciar_lanzador
 ventana=$(esperar_ventana)
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$ventana" 2>/dev/null && break
-  sleep 0.1
-done
+enfocar "$ventana"
 
 # Main page, row 2 (Mods): a click opens the mods page, "Classic kits" selected.
 antes="uniformes_clasicos marcador_grande entrenador_secreto uniformes_retro dinero_infinito "
 [ "$(activos)" = "$antes" ] || falla "unexpected demo mods.cfg: $(activos)"
 xdotool mousemove --window "$ventana" 601 415
 uno="marcador_grande uniformes_clasicos entrenador_secreto uniformes_retro dinero_infinito "
+# The band under the title, where the mods page names itself (the pointer's
+# highlight never reaches it).
+titulo=600x40+300+170
+principal=$(huella "$ventana" "$titulo")
+# A window that has only just appeared may miss its first click: click again
+# until the page changes.
 for _ in 1 2 3; do
   xdotool click 1
-  sleep 0.5
-  xdotool key Next
-  sleep 0.3
-  [ "$(activos)" != "$antes" ] && break
-  xdotool windowfocus --sync "$ventana" 2>/dev/null || true
+  hasta 3 cambia_de "$ventana" "$titulo" "$principal" && break
+  enfocar "$ventana"
 done
+cambia_de "$ventana" "$titulo" "$principal" || falla "the click on Mods did not open the mods page"
+xdotool key Next
 esperar_activos "$uno" "the first Page Down"
 
 # By hand, as an editor saves: "Secret coach" taken out, "Infinite money" first.

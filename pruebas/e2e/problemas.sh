@@ -46,7 +46,6 @@ for idioma in en es; do
   # window point (3x + 1, 3y + 1)); then the pointer off the window, where
   # it selects no row, and the keys down to the broken mod.
   xdotool mousemove --window "$ventana" 601 415
-  sleep 0.2
   xdotool click 1
   xdotool mousemove 1279 799
   igual_a "mods0_$idioma" --pagina 1 --fila 0 --idioma "$idioma"

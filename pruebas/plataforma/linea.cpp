@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "carpeta_temporal.hpp"
 #include "plataforma.hpp"
 
 namespace {
@@ -72,6 +73,38 @@ TEST(Linea, ComillasCerradas) {
         {R"(--log "a\\")", true},
     };
     for (const auto& c : casos) EXPECT_EQ(pl::comillas_cerradas(c.linea), c.cerradas) << c.linea;
+}
+
+// A process runs the runner when one of its leading words is the runner's
+// file: itself, or through an interpreter or a wrapper with options first;
+// a process that names it after another path (an editor, a copy) does not.
+TEST(Linea, ArrancaSiUnaPalabraInicialEsElPrograma) {
+    prueba::CarpetaTemporal t;
+    const std::filesystem::path runner = t.escribir("bin/vantor", "x");
+    const std::string r = pl::texto_utf8(runner), otro = pl::texto_utf8(t.escribir("otro.txt", "y"));
+#ifdef _WIN32
+    const std::string shell = "C:\\windows\\system32\\cmd.exe", opcion = "/c";
+#else
+    const std::string shell = "/bin/sh", opcion = "-e";
+#endif
+    const struct {
+        const char* que;
+        Args args;
+        bool arranca;
+    } casos[] = {
+        {"the runner itself", {r, "--rom", "x.nds"}, true},
+        {"through a shell with an option", {shell, opcion, r, "--segunda"}, true},
+        {"through env and a bare command", {"/usr/bin/env", "python3", "-u", r}, true},
+        {"relative to its folder", {shell, "bin/vantor"}, true},
+        {"an editor of another file first", {"/usr/bin/editor", otro, r}, false},
+        {"another program only", {shell, opcion, otro}, false},
+        {"named too late", {"a", "b", "c", "d", "e", "f", "g", "h", r}, false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(pl::arranca(c.args, runner, t.ruta()), c.arranca) << c.que;
+    // Without the process's folder only full paths count.
+    EXPECT_FALSE(pl::arranca({shell, "bin/vantor"}, runner, {}));
+    EXPECT_TRUE(pl::arranca({shell, r}, runner, {}));
 }
 
 }  // namespace

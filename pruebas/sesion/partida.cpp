@@ -220,6 +220,30 @@ TEST_F(Partida, UnRunnerQueEsUnGuionSeSigueAlReiniciarse) {
 }
 #endif
 
+#ifdef _WIN32
+// A runner started through cmd.exe (a .bat runner restarting itself does
+// this): the process is cmd.exe, its command line starts the runner's file,
+// so it is waited for; cmd.exe running another program is not.
+TEST_F(Partida, UnRunnerArrancadoPorCmdSeEspera) {
+    prueba::CarpetaTemporal otra;
+    pl::Salida salida(otra / "salida.txt");
+    const std::string cmd = "cmd.exe";  // found in the system folder
+    // With its drive: a path from the root of no drive names no file for
+    // another process.
+    const fs::path runner = fs::absolute(KV_VANTOR);
+    pl::Proceso envuelto = pl::iniciar(pl::unir_linea({cmd, "/c", pl::texto_utf8(runner), "--vantor-espera", "300"}),
+                                       otra.ruta(), &salida);
+    ASSERT_NE(envuelto.id, 0u);
+    EXPECT_EQ(pl::esperar_sucesor(envuelto.id, runner), pl::Sucesor::terminado);
+    pl::esperar(envuelto);
+    pl::Proceso ajeno =
+        pl::iniciar(pl::unir_linea({cmd, "/c", pl::texto_utf8(runner), "--vantor-espera", "3000"}), otra.ruta(), &salida);
+    ASSERT_NE(ajeno.id, 0u);
+    EXPECT_EQ(pl::esperar_sucesor(ajeno.id, r.runner), pl::Sucesor::ajeno);  // a copy: another file
+    pl::esperar(ajeno);
+}
+#endif
+
 // An `extra` with a quote left open is not passed (it would swallow the
 // network options); the game starts without it and the log says so.
 TEST_F(Partida, ExtraConComillasAbiertasSeDejaFuera) {
