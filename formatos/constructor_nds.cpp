@@ -1,5 +1,7 @@
 #include "constructor_nds.hpp"
 
+#include "cabecera_nds.hpp"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -135,6 +137,7 @@ ImagenNds construir_nds(const std::vector<ArchivoNds>& archivos, const OpcionesN
         poner_u32(b, img.fat + i * 8 + 4, fat[i].second);
     }
     poner_tablas(b, img.fnt, img.fnt_tam, img.fat, img.fat_tam);
+    poner_u16(b, kSumaCabecera, suma_cabecera(b));
     return img;
 }
 

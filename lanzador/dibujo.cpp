@@ -54,11 +54,24 @@ bool es_blanco(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' 
 
 }  // namespace
 
-Rect rectangulo_fila(int pagina, int i, int n) {
-    if (pagina == 4 || pagina == 6) {
+int primera_fila(int pagina, int n, int seleccion) {
+    if (pagina != 1 || n <= kFilasSinDesplazar) return 0;
+    return std::clamp(seleccion, 0, n - 1) / kFilasPorPagina * kFilasPorPagina;
+}
+
+Rect rectangulo_fila(int pagina, int i, int n, int seleccion) {
+    if (pagina == 4 || pagina == 6 || pagina == kPaginaPregunta) {
         // Buttons side by side under the panel; three take narrower ones.
         const int paso = n <= 2 ? 162 : 128;
         return {(412 - paso * n) / 2 + paso * i, 179, paso - 12, 20};
+    }
+    if (pagina == 1 && n > kFilasSinDesplazar) {
+        // A page of two columns of eight, filled as the short lists are: down
+        // the left column, then down the right one.
+        const int k = i - primera_fila(pagina, n, seleccion);
+        if (k < 0 || k >= kFilasPorPagina) return {};
+        const int porColumna = kFilasPorPagina / 2;
+        return {k < porColumna ? 12 : 208, 70 + 16 * (k % porColumna), 180, 14};
     }
     if (n <= 4) return {115, 90 + (123 - 28 * n) / 2 + 28 * i, 170, 22};
     if (n <= 6) return {115, 72 + (140 - 23 * n) / 2 + 23 * i, 170, 18};
@@ -108,7 +121,7 @@ void Lanzador::texto(int x, int y, const std::string& s, std::uint32_t arriba, s
                 const int x0 = pluma + (izquierda + k) * escala;
                 const std::uint32_t color = v == 2 ? borde : r < mitad ? arriba : abajo;
                 if (escala == 1) {
-                    if (x0 >= 0 && x0 < kAncho) pixeles[static_cast<std::size_t>(y0) * kAncho + x0] = color;
+                    if (x0 >= recorte_x0_ && x0 < recorte_x1_) pixeles[static_cast<std::size_t>(y0) * kAncho + x0] = color;
                 } else {
                     rellenar(x0, y0, x0 + escala - 1, y0 + escala - 1, color);
                 }
@@ -226,6 +239,45 @@ std::vector<std::pair<std::string, int>> Lanzador::lineas_conflictos(const Mod& 
     return lineas;
 }
 
+std::vector<std::string> Lanzador::lineas_partidas(const std::string& texto) const {
+    std::vector<std::string> lineas(1);
+    int ancho = 0;
+    for (char c : texto) {
+        const int a = ancho_texto(std::string(1, c));
+        if (ancho + a >= kAnchoLinea && !lineas.back().empty()) {
+            lineas.emplace_back();
+            ancho = 0;
+        }
+        lineas.back() += c;
+        ancho += a;
+    }
+    return lineas;
+}
+
+void Lanzador::dibujar_problema() {
+    rellenar(15, 69, 384, 173, kBordePanel);
+    rellenar(16, 70, 383, 172, kInteriorPanel);
+    // What is wrong (wrapped at blanks), where (cut anywhere: a path has no
+    // blanks), and the hint; eight lines fill the panel.
+    const std::vector<std::string> textos_problema = lineas_problema();
+    std::vector<std::pair<std::string, const Tinta*>> lineas;
+    for (std::size_t k = 0; k < textos_problema.size(); ++k) {
+        const std::string t = juego(textos_problema[k]);
+        const Tinta* tinta = k == 1 ? &kTituloPagina : &kTextoLlano;
+        for (std::string& l : k == 1 ? lineas_partidas(t) : lineas_descripcion(t)) lineas.emplace_back(std::move(l), tinta);
+    }
+    for (std::size_t i = 0; i < lineas.size() && i < 8; ++i)
+        texto(22, 74 + 12 * static_cast<int>(i), lineas[i].first, lineas[i].second->arriba, lineas[i].second->abajo, 1,
+              lineas[i].second->borde);
+}
+
+int Lanzador::x_texto_fila(int i, const Rect& r, const std::string& t) const {
+    const int ancho = ancho_texto(t);
+    if (ancho <= r.w - 4) return r.x + (r.w - ancho) / 2;
+    if (pagina == 5 && i == 1 && editando_ip) return r.x + r.w - 2 - ancho;
+    return r.x + 2;
+}
+
 void Lanzador::dibujar_detalle(const Mod& m) {
     rellenar(15, 69, 384, 173, kBordePanel);
     rellenar(16, 70, 383, 172, kInteriorPanel);
@@ -257,13 +309,16 @@ void Lanzador::dibujar_detalle(const Mod& m) {
                                                           : kTextoLlano};
     };
     desplazamiento_max = std::max(total - kLineasVisibles, 0);
-    desplazamiento = std::clamp(desplazamiento, 0, desplazamiento_max);
-    for (int i = 0; i < kLineasVisibles && desplazamiento + i < total; ++i) {
-        const auto [linea, tinta] = linea_panel(desplazamiento + i);
+    // The position asked for is kept as it is: switching the mod off drops
+    // the conflict section for a moment, and switching it on again must
+    // find the panel where the player left it.
+    const int primera = std::clamp(desplazamiento, 0, desplazamiento_max);
+    for (int i = 0; i < kLineasVisibles && primera + i < total; ++i) {
+        const auto [linea, tinta] = linea_panel(primera + i);
         texto(22, 74 + 12 * i, linea, tinta.arriba, tinta.abajo, 1, tinta.borde);
     }
-    if (desplazamiento > 0) texto(372, 73, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
-    if (desplazamiento < desplazamiento_max)
+    if (primera > 0) texto(372, 73, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+    if (primera < desplazamiento_max)
         texto(372, 143, "v", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
 
     const Tinta& estado = m.activo ? kActivado : kDesactivado;
@@ -283,8 +338,8 @@ void Lanzador::dibujar_pregunta() {
     } else if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size())) {
         nombre = mods[static_cast<std::size_t>(mod_detalle)].nombre;
     }
-    std::string t = pregunta == kPreguntaReemplazar ? textos.pregunta_reemplazar : textos.pregunta_quitar;
-    if (const std::size_t p = t.find("{}"); p != std::string::npos) t.replace(p, 2, nombre);
+    const std::string t =
+        rellenar_texto(pregunta == kPreguntaReemplazar ? textos.pregunta_reemplazar : textos.pregunta_quitar, {nombre});
     // Asked once per install or removal: wrapped when drawn, a handful of lines.
     const std::vector<std::string> lineas = lineas_descripcion(juego(cortar(t, 1024)));
     for (int i = 0; i < kLineasVisibles + 1 && i < static_cast<int>(lineas.size()); ++i)
@@ -323,7 +378,10 @@ void Lanzador::dibujar() {
     case 3: titulo_pagina = &textos.boton_controles; break;
     case 4: titulo_pagina = detalle ? &detalle->nombre : nullptr; break;
     case 5: titulo_pagina = &textos.jugar_red; break;
-    case 6: titulo_pagina = pregunta == kPreguntaReemplazar ? &textos.boton_instalar : &textos.boton_quitar; break;
+    case 6: titulo_pagina = problema.solo_aviso() ? &textos.titulo_aviso : &textos.no_se_puede_jugar; break;
+    case kPaginaPregunta:
+        titulo_pagina = pregunta == kPreguntaReemplazar ? &textos.boton_instalar : &textos.boton_quitar;
+        break;
     default: break;
     }
     if (titulo_pagina) {
@@ -333,26 +391,39 @@ void Lanzador::dibujar() {
     }
 
     if (detalle) dibujar_detalle(*detalle);
-    if (pagina == 6) dibujar_pregunta();
+    if (pagina == 6) dibujar_problema();
+    if (pagina == kPaginaPregunta) dibujar_pregunta();
 
     if (pagina == 1 && mods.empty()) {
         const std::string t = juego(textos.sin_mods);
         texto((kAncho - ancho_texto(t)) / 2, 80, t, kTextoLlano.arriba, kTextoLlano.abajo, 1, kTextoLlano.borde);
     }
 
-    // Option rows.
-    const std::vector<std::string> filas = opciones_actuales();
-    const int n = static_cast<int>(filas.size());
-    for (int i = 0; i < n; ++i) {
-        const Rect r = rectangulo_fila(pagina, i, n);
+    // Option rows: only those of the page shown, however long the list.
+    const int n = num_filas();
+    const int primera = primera_fila(pagina, n, seleccion);
+    const bool por_paginas = pagina == 1 && n > kFilasSinDesplazar;
+    const int ultima = por_paginas ? std::min(n, primera + kFilasPorPagina) : n;
+    for (int i = primera; i < ultima; ++i) {
+        const Rect r = rectangulo_fila(pagina, i, n, seleccion);
         if (r.y - 1 >= kAlto) continue;  // rows of very long lists fall below the frame
         const int elegida = i == seleccion ? 1 : 0;
         rellenar(r.x - 1, r.y - 1, r.x + r.w, r.y + r.h, kBordeFila[elegida]);
         rellenar(r.x, r.y, r.x + r.w - 1, r.y + r.h / 2 - 1, kFilaArriba[elegida]);
         rellenar(r.x, r.y + r.h / 2, r.x + r.w - 1, r.y + r.h - 1, kFilaAbajo[elegida]);
-        const std::string t = juego(filas[static_cast<std::size_t>(i)]);
-        texto(r.x + (r.w - ancho_texto(t)) / 2, r.y + 1 + (r.h - 12) / 2, t, kTextoFila.arriba, kTextoFila.abajo, 1,
+        const std::string t = juego(texto_fila(i));
+        // A text wider than its row scrolls within it instead of running over.
+        recorte_x0_ = std::max(r.x, 0);
+        recorte_x1_ = std::min(r.x + r.w, kAncho);
+        texto(x_texto_fila(i, r, t), r.y + 1 + (r.h - 12) / 2, t, kTextoFila.arriba, kTextoFila.abajo, 1,
               kTextoFila.borde);
+        recorte_x0_ = 0;
+        recorte_x1_ = kAncho;
+    }
+    if (por_paginas) {
+        // More rows above or below the page shown.
+        if (primera > 0) texto(390, 57, "^", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
+        if (ultima < n) texto(390, 197, "v", kTextoPie.arriba, kTextoPie.abajo, 1, kTextoPie.borde);
     }
 
     // Footer: a key capture's prompt, else a notice while it lasts, else the page's help.
@@ -365,21 +436,44 @@ void Lanzador::dibujar() {
         pie = aviso.empty() ? &textos.guardado : &aviso;
     } else if (pagina == 5) {
         pie = editando_ip ? &textos.escribe_ip : &textos.ayuda_red;
+    } else if (pagina == 1 && seleccion == static_cast<int>(mods.size())) {
+        pie = &textos.ayuda_instalar;
     } else if (pagina == 1 && !mods.empty()) {
-        // With mods switched on, the load order can be changed too: say so
-        // beside the info hint, or alone when both do not fit.
-        pie = &textos.ayuda_mods;
-        if (std::any_of(mods.begin(), mods.end(), [](const Mod& m) { return m.activo; })) {
-            ayuda = textos.ayuda_mods + "   " + textos.ayuda_orden;
-            pie = ancho_texto(juego(ayuda)) < kAncho - 8 ? &ayuda : &textos.ayuda_orden;
+        // What the selected row offers: on a mod, switching it (and, for an
+        // active one, the load order, or what its mark means); on Back, the
+        // info hint, with the load order when a mod is on.
+        const bool en_mod = seleccion >= 0 && seleccion < static_cast<int>(mods.size());
+        const Mod* m = en_mod ? &mods[static_cast<std::size_t>(seleccion)] : nullptr;
+        const std::string* principal = &textos.ayuda_mods;
+        const std::string* segunda = nullptr;
+        if (m && (m->gana() || m->pierde())) {
+            principal = &textos.ayuda_marcas;
+        } else if (m) {
+            principal = &textos.ayuda_alternar;
+            if (m->activo) segunda = &textos.ayuda_orden;
+        } else if (std::any_of(mods.begin(), mods.end(), [](const Mod& x) { return x.activo; })) {
+            segunda = &textos.ayuda_orden;
         }
-        // The key to the "!" mark, first, while some mod has errors.
+        pie = principal;
+        if (segunda) {
+            // Both when they fit side by side; else the one about this row.
+            ayuda = *principal + "   " + *segunda;
+            if (ancho_texto(juego(ayuda)) < kAncho - 8) pie = &ayuda;
+        }
+        // The key to the "!" mark, first, while some mod has errors; alone
+        // when both do not fit and the row is a mod with errors, or Back.
         if (mods_con_errores) {
             std::string con_leyenda = textos.leyenda_problemas + "   " + *pie;
-            ayuda = ancho_texto(juego(con_leyenda)) < kAncho - 8 ? std::move(con_leyenda) : textos.leyenda_problemas;
-            pie = &ayuda;
+            if (ancho_texto(juego(con_leyenda)) < kAncho - 8) {
+                ayuda = std::move(con_leyenda);
+                pie = &ayuda;
+            } else if (!m || m->con_errores()) {
+                pie = &textos.leyenda_problemas;
+            }
         }
-    } else if (pagina != 0) {
+    } else if (pagina == 0) {
+        pie = &textos.ayuda_sin_mods;
+    } else if (pagina != 6 && pagina != kPaginaPregunta) {
         pie = &textos.cambios_al_jugar;
     }
     if (pie) {

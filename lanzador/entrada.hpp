@@ -10,13 +10,14 @@ namespace lanz {
 // A key press: key capture, address typing or navigation, in that order of
 // modes. Returns the action result for the main loop (always 0 while a key is
 // being captured). An accept key with either Shift held starts a game
-// without mods.
+// without mods; Ctrl+V on the network page pastes the peer address.
 int pulsar_tecla(Lanzador& L, SDL_Scancode codigo, SDL_Keymod modificadores = SDL_KMOD_NONE);
 
 // A gamepad button press; same outcomes as keys.
 int pulsar_boton(Lanzador& L, SDL_GamepadButton boton);
 
-// The wheel's vertical amount (scrolls the mod description).
+// The wheel's vertical amount: scrolls the mod description, or a long mods
+// list a page at a time.
 void girar_rueda(Lanzador& L, float vertical);
 
 }  // namespace lanz

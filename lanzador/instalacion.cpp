@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Pagina { kMods = 1, kDetalle = 4, kPregunta = 6 };
+enum Pagina { kMods = 1, kDetalle = 4, kPregunta = kPaginaPregunta };
 
 template <typename T>
 bool listo(const std::future<T>& f) {
@@ -20,11 +20,7 @@ bool listo(const std::future<T>& f) {
 }
 
 // "{}" in `plantilla` replaced by `valor`.
-std::string con(const std::string& plantilla, const std::string& valor) {
-    std::string r = plantilla;
-    if (const std::size_t p = r.find("{}"); p != std::string::npos) r.replace(p, 2, valor);
-    return r;
-}
+std::string con(const std::string& plantilla, const std::string& valor) { return rellenar_texto(plantilla, {valor}); }
 
 }  // namespace
 

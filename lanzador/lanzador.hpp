@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "analisis.hpp"
+#include "antes_de_jugar.hpp"
 #include "comprobar.hpp"
 #include "instalar.hpp"
 #include "mods_cfg.hpp"
 #include "nftr.hpp"
 #include "rom.hpp"
+#include "rutas.hpp"
 #include "textos.hpp"
 
 namespace lanz {
@@ -61,7 +63,8 @@ inline constexpr int kJugarRedSinMods = 5;
 // what the player picks to `instalar`.
 inline constexpr int kElegirArchivo = 6;
 
-// The question page: what it asks.
+// The question page (its number among the menu's pages) and what it asks.
+inline constexpr int kPaginaPregunta = 7;
 inline constexpr int kPreguntaReemplazar = 1;  // an installed mod's folder exists: Replace, Keep both, Cancel
 inline constexpr int kPreguntaQuitar = 2;      // Remove the detail page's mod: Remove, Cancel
 
@@ -71,10 +74,22 @@ struct Rect {
     bool contiene(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
+// A mods page of up to this many rows (17 mods and Back) shows them all;
+// a longer one shows a page of kFilasPorPagina rows at a time, the page
+// that holds the selected row.
+inline constexpr int kFilasSinDesplazar = 18;
+inline constexpr int kFilasPorPagina = 16;
+
+// The first row shown of `n` rows of page `pagina` with row `seleccion`
+// selected (0 unless the list scrolls).
+int primera_fila(int pagina, int n, int seleccion);
+
 // Where row `i` of `n` rows of page `pagina` lies: drawn there, and hit there
 // by the mouse. Short lists are centred in one column, long ones fill two;
-// the mod detail page puts its buttons side by side under the panel.
-Rect rectangulo_fila(int pagina, int i, int n);
+// the mod detail page and the message page put their buttons side by side
+// under the panel. A row of a scrolling list that is not on the shown page
+// gets an empty rectangle (nothing hits it).
+Rect rectangulo_fila(int pagina, int i, int n, int seleccion = 0);
 
 struct Mod {
     std::string carpeta;  // folder name: the mod's identity in mods.cfg
@@ -94,6 +109,11 @@ struct Mod {
     std::vector<kv::plan::Hallazgo> problemas{};
     bool con_errores() const { return kv::plan::hay_errores(problemas); }
 };
+
+// Beside "[x]": "!" when the mod's check found errors; then "+" when the
+// mod wins over another active mod somewhere, "-" when it loses to one,
+// "+-" for both.
+std::string marca(const Mod& m);
 
 class Lanzador {
 public:
@@ -134,6 +154,13 @@ public:
     std::string aviso;
     int desplazamiento = 0;
     int desplazamiento_max = 0;
+    // The message page: what stops a game (or may), the page it was asked
+    // from, and the game that "Play anyway" starts after a warning.
+    Problema problema;
+    int pagina_previa = 0;
+    int seleccion_previa = 0;
+    int accion_pendiente = 0;
+    bool bios_aceptada = false;  // a missing BIOS folder, once played through, is not asked again
     int pregunta = 0;  // on the question page: kPreguntaReemplazar or kPreguntaQuitar
 
     Fuente fuente;  // the game's font; empty (unusable) without one in the ROM
@@ -198,16 +225,43 @@ public:
     // led into it.
     void volver();
 
+    // Before a game starts (action result `accion`): true when it may. When
+    // the runner or the image is missing or wrong, or the BIOS folder is
+    // missing and not yet played through, the message page says so instead
+    // and stays until the player leaves it.
+    bool puede_jugar(const Rutas& rutas, int accion);
+    // The runner passed the checks but could not be started: said on the
+    // message page.
+    void runner_no_arranco(const Rutas& rutas);
+    // After a game: the "saved" notice of the save before it is old news.
+    void tras_partida();
+    // The message page's text: what is wrong, the path, the hint; one text
+    // each (UTF-8, not yet wrapped).
+    std::vector<std::string> lineas_problema() const;
+
     // Input: an abstract key, the mouse moved, left and right clicks at frame
     // coordinates. All return action results; during a key capture only the
     // cancel key acts, and the result is always 0.
     int tecla(Tecla t);
+    // A pointer selects the row under it only once it moves: the first
+    // position seen (the window opening, or coming back, under a resting
+    // pointer) selects nothing.
     void raton(int x, int y);
+    void raton_olvidar() { raton_visto_ = false; }
+    // Text pasted on the network page: its digits and dots go into the peer
+    // address (typing starts with it, replacing the old one, when it had not).
+    void pegar_ip(const std::string& texto);
     // A click with Shift held starts a game without mods, as AceptarSinMods.
     int clic(int x, int y, bool sin_mods = false);
     int clic_derecho(int x, int y);
-    // Scrolls the mod description `lineas` lines, kept within 0 .. desplazamiento_max.
+    // Scrolls the mod description `lineas` lines, kept within 0 ..
+    // desplazamiento_max; on a mods page that scrolls, `lineas` pages.
     void desplazar(int lineas);
+
+    // The number of rows of the current page, and the text of one: what
+    // opciones_actuales() holds, without building every row of a long list.
+    int num_filas() const;
+    std::string texto_fila(int i) const;
 
     // The detail panel's section below the description: the mod's folders
     // that could not be read (kind -1), then what `m` wins and loses, grouped
@@ -272,12 +326,28 @@ private:
     void escribir_mods(bool recargado);
     // The first row of the current page (n rows) whose inner rectangle holds (x, y), or -1.
     int fila_en(int x, int y, int n) const;
+    // Where row `i`'s text (game-encoded `t`) starts: centred, or against
+    // the left edge when wider than the row; against the right edge for the
+    // address being typed, so the end of it shows.
+    int x_texto_fila(int i, const Rect& r, const std::string& t) const;
+    // Whether (x, y) lies on mod row `i`'s box: from the row's left edge to
+    // the end of "[x]" and its mark.
+    bool en_casilla(int i, int x, int y) const;
     // Fills the frame rectangle x0..x1, y0..y1 (inclusive), clipped to the frame.
     void rellenar(int x0, int y0, int x1, int y1, std::uint32_t color);
     // The mod detail page's panel: description, scroll marks and status.
     void dibujar_detalle(const Mod& m);
     // A description wrapped into lines that fit the detail panel.
     std::vector<std::string> lineas_descripcion(const std::string& texto) const;
+
+    // The message page's panel.
+    void dibujar_problema();
+    // A text cut into lines that fit the panel anywhere (a path has no blanks).
+    std::vector<std::string> lineas_partidas(const std::string& texto) const;
+    // Only the columns x0 .. x1 - 1 take text (a row's text scrolls within it).
+    int recorte_x0_ = 0, recorte_x1_ = kAncho;
+    bool raton_visto_ = false;
+    int raton_x_ = 0, raton_y_ = 0;
 
     // Each mod's plan, kept between key presses and read again only when its
     // folder changed.

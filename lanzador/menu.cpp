@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lanzador.hpp"
+#include "plataforma.hpp"
 
 namespace lanz {
 
@@ -13,7 +14,16 @@ namespace {
 // Window sizes by the stored index `tamano`.
 constexpr std::array<const char*, 3> kTam = {"480p", "720p", "1080p"};
 
-enum Pagina { kPrincipal = 0, kMods = 1, kOpciones = 2, kControles = 3, kDetalle = 4, kRed = 5, kPregunta = 6 };
+enum Pagina {
+    kPrincipal = 0,
+    kMods = 1,
+    kOpciones = 2,
+    kControles = 3,
+    kDetalle = 4,
+    kRed = 5,
+    kMensaje = 6,
+    kPregunta = kPaginaPregunta,
+};
 
 // Rows of the options page.
 enum FilaOpciones {
@@ -37,14 +47,6 @@ std::string fila(const std::string& etiqueta, const std::string& valor) { return
 // Switch-like settings are ints on disk; they flip to exactly 0 or 1.
 int alternar(int v) { return v == 0 ? 1 : 0; }
 
-// Beside "[x]": "!" when the mod's check found errors; then "+" when the
-// mod wins over another active mod somewhere, "-" when it loses to one,
-// "+-" for both.
-std::string marca(const Mod& m) {
-    const bool gana = m.gana(), pierde = m.pierde();
-    return (m.con_errores() ? "!" : "") + std::string(gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "");
-}
-
 // A game about to start runs without mods when asked to.
 int sin_mods(int accion) { return accion == kJugar ? kJugarSinMods : accion == kJugarRed ? kJugarRedSinMods : accion; }
 
@@ -63,6 +65,11 @@ std::string paso_en_lista(const std::vector<std::string>& lista, const std::stri
 
 }  // namespace
 
+std::string marca(const Mod& m) {
+    const bool gana = m.gana(), pierde = m.pierde();
+    return (m.con_errores() ? "!" : "") + std::string(gana && pierde ? "+-" : gana ? "+" : pierde ? "-" : "");
+}
+
 std::vector<std::string> Lanzador::opciones_actuales() const {
     const Textos& t = textos;
     switch (pagina) {
@@ -70,9 +77,7 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
         return {t.boton_jugar, t.jugar_red, t.boton_mods, t.boton_opciones, t.boton_salir};
     case kMods: {
         std::vector<std::string> filas;
-        for (const Mod& m : mods) filas.push_back((m.activo ? "[x]" : "[ ]") + marca(m) + " " + m.nombre);
-        filas.push_back(t.boton_instalar);
-        filas.push_back(t.boton_volver);
+        for (int i = 0; i < num_filas(); ++i) filas.push_back(texto_fila(i));
         return filas;
     }
     case kOpciones:
@@ -106,9 +111,6 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
         filas.push_back(t.boton_volver);
         return filas;
     }
-    case kPregunta:
-        if (pregunta == kPreguntaReemplazar) return {t.boton_reemplazar, t.boton_ambos, t.boton_cancelar};
-        return {t.boton_quitar, t.boton_cancelar};
     case kRed: {
         std::string ip = editando_ip ? red_ip + "_" : red_ip.empty() ? t.valor_sin_poner : red_ip;
         std::string puerto = std::to_string(red_puerto);
@@ -121,13 +123,94 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
             t.boton_volver,
         };
     }
+    case kMensaje:
+        if (problema.solo_aviso()) return {t.boton_jugar_igualmente, t.boton_volver};
+        return {t.boton_entendido};
+    case kPregunta:
+        if (pregunta == kPreguntaReemplazar) return {t.boton_reemplazar, t.boton_ambos, t.boton_cancelar};
+        return {t.boton_quitar, t.boton_cancelar};
     default:
         return {};
     }
 }
 
+int Lanzador::num_filas() const {
+    if (pagina == kMods) return static_cast<int>(mods.size()) + 2;  // the mods, "Install mod...", Back
+    return static_cast<int>(opciones_actuales().size());
+}
+
+std::string Lanzador::texto_fila(int i) const {
+    if (pagina == kMods) {
+        if (i < 0 || i > static_cast<int>(mods.size()) + 1) return {};
+        if (i == static_cast<int>(mods.size())) return textos.boton_instalar;
+        if (i == static_cast<int>(mods.size()) + 1) return textos.boton_volver;
+        const Mod& m = mods[static_cast<std::size_t>(i)];
+        return (m.activo ? "[x]" : "[ ]") + marca(m) + " " + m.nombre;
+    }
+    const std::vector<std::string> filas = opciones_actuales();
+    return i >= 0 && i < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(i)] : std::string();
+}
+
+bool Lanzador::puede_jugar(const Rutas& rutas, int accion) {
+    const Problema p = comprobar_sesion(rutas);
+    if (p.tipo == Problema::ninguno || (p.solo_aviso() && bios_aceptada)) return true;
+    problema = p;
+    accion_pendiente = accion;
+    pagina_previa = pagina;
+    seleccion_previa = seleccion;
+    pagina = kMensaje;
+    seleccion = 0;
+    editando_ip = false;
+    aviso_frames = 0;  // the page says it all; a notice under it would be stale
+    return false;
+}
+
+void Lanzador::runner_no_arranco(const Rutas& rutas) {
+    problema = {Problema::runner_no_arranca, rutas.runner, {}};
+    accion_pendiente = kNada;
+    pagina_previa = pagina;
+    seleccion_previa = seleccion;
+    pagina = kMensaje;
+    seleccion = 0;
+    aviso_frames = 0;
+}
+
+void Lanzador::tras_partida() {
+    // A failed save still says so: that is news until the player acts.
+    if (aviso.empty()) aviso_frames = 0;
+}
+
+std::vector<std::string> Lanzador::lineas_problema() const {
+    const Textos& t = textos;
+    std::string que;
+    switch (problema.tipo) {
+    case Problema::ninguno: return {};
+    case Problema::falta_runner: que = t.falta_runner; break;
+    case Problema::runner_no_ejecutable: que = t.runner_no_ejecutable; break;
+    case Problema::runner_no_arranca: que = t.runner_no_arranca; break;
+    case Problema::falta_rom: que = t.falta_rom; break;
+    case Problema::rom_otro_juego: {
+        // A code of unprintable bytes is shown as their values.
+        std::string codigo;
+        for (unsigned char c : problema.codigo) {
+            if (c >= 0x21 && c <= 0x7E) {
+                codigo += static_cast<char>(c);
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                codigo += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+            }
+        }
+        que = rellenar_texto(t.rom_otro_juego, {codigo});
+        break;
+    }
+    case Problema::rom_cabecera_mal: que = t.rom_cabecera_mal; break;
+    case Problema::falta_bios: que = t.falta_bios; break;
+    }
+    return {que, kv::plataforma::texto_utf8(problema.ruta), t.rutas_en_ini};
+}
+
 int Lanzador::aceptar() {
-    const int filas = static_cast<int>(opciones_actuales().size());
+    const int filas = num_filas();
     if (seleccion < 0 || seleccion >= filas) return kNada;
     const bool es_volver = seleccion == filas - 1;
 
@@ -150,6 +233,15 @@ int Lanzador::aceptar() {
             break;
         case 4: return kSalir;
         }
+        break;
+    case kMensaje:
+        if (problema.solo_aviso() && seleccion == 0) {
+            bios_aceptada = true;
+            const int accion = accion_pendiente;
+            volver();
+            return accion;
+        }
+        volver();
         break;
     case kMods:
         if (es_volver) {
@@ -226,10 +318,10 @@ int Lanzador::aceptar() {
 }
 
 void Lanzador::cambiar(int dir) {
-    if (seleccion < 0 || seleccion >= static_cast<int>(opciones_actuales().size())) return;
+    if (seleccion < 0 || seleccion >= num_filas()) return;
 
     if (pagina == kMods) {
-        if (seleccion >= static_cast<int>(mods.size())) return;  // Back
+        if (seleccion >= static_cast<int>(mods.size())) return;  // "Install mod...", Back
         poner_activo(static_cast<std::size_t>(seleccion), dir > 0);
         return;
     }
@@ -273,6 +365,12 @@ void Lanzador::volver() {
         responder(-1);  // as Cancel
         return;
     }
+    if (pagina == kMensaje) {
+        pagina = pagina_previa;
+        seleccion = seleccion_previa;
+        accion_pendiente = kNada;
+        return;
+    }
     if (pagina == kDetalle) {
         pagina = kMods;
         seleccion = mod_detalle;
@@ -297,7 +395,7 @@ int Lanzador::tecla(Tecla t) {
     if (t == Tecla::Info) {
         return pagina == kMods && seleccion >= 0 && seleccion < static_cast<int>(mods.size()) ? aceptar() : kNada;
     }
-    const int n = static_cast<int>(opciones_actuales().size());
+    const int n = num_filas();
 
     if ((pagina == kDetalle || pagina == kPregunta) && (t == Tecla::Arriba || t == Tecla::Abajo)) {
         // Up and down scroll the description; the buttons are reached with left and right.
@@ -313,7 +411,7 @@ int Lanzador::tecla(Tecla t) {
         break;
     case Tecla::Izquierda:
     case Tecla::Derecha:
-        if (pagina == kDetalle || pagina == kPregunta)
+        if (pagina == kDetalle || pagina == kMensaje || pagina == kPregunta)
             seleccion = modulo(seleccion + (t == Tecla::Derecha ? 1 : -1), n);
         else
             cambiar(t == Tecla::Derecha ? +1 : -1);
@@ -332,26 +430,75 @@ int Lanzador::tecla(Tecla t) {
 }
 
 void Lanzador::desplazar(int lineas) {
-    const int d = desplazamiento + lineas;
+    if (pagina == kMods) {
+        // A page at a time, the selection along with it, so it stays on screen.
+        const int n = num_filas();
+        if (n > kFilasSinDesplazar)
+            seleccion = std::clamp(seleccion + lineas * kFilasPorPagina, 0, n - 1);
+        return;
+    }
+    // From what the panel shows: a position kept beyond it (below) counts as its end.
+    const int d = std::min(desplazamiento, desplazamiento_max) + lineas;
     desplazamiento = d < 0 ? 0 : std::min(d, desplazamiento_max);
 }
 
 int Lanzador::fila_en(int x, int y, int n) const {
-    for (int i = 0; i < n; ++i)
-        if (rectangulo_fila(pagina, i, n).contiene(x, y)) return i;
+    // Only the rows shown can be hit: at most a page of them.
+    const int primera = primera_fila(pagina, n, seleccion);
+    const int ultima = pagina == kMods && n > kFilasSinDesplazar ? std::min(n, primera + kFilasPorPagina) : n;
+    for (int i = primera; i < ultima; ++i)
+        if (rectangulo_fila(pagina, i, n, seleccion).contiene(x, y)) return i;
     return -1;
+}
+
+bool Lanzador::en_casilla(int i, int x, int y) const {
+    const int n = num_filas();
+    if (pagina != kMods || i < 0 || i >= static_cast<int>(mods.size())) return false;
+    const Rect r = rectangulo_fila(pagina, i, n, seleccion);
+    if (!r.contiene(x, y)) return false;
+    const Mod& m = mods[static_cast<std::size_t>(i)];
+    const std::string casilla = juego((m.activo ? "[x]" : "[ ]") + marca(m));
+    return x < x_texto_fila(i, r, juego(texto_fila(i))) + ancho_texto(casilla);
 }
 
 void Lanzador::raton(int x, int y) {
     if (capturando) return;
+    // A resting pointer must not choose for the player: the first position
+    // seen only says where the pointer is.
+    const bool quieto = !raton_visto_ || (x == raton_x_ && y == raton_y_);
+    raton_visto_ = true;
+    raton_x_ = x;
+    raton_y_ = y;
+    if (quieto) return;
     // Off every row the last selection stays.
-    if (const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size())); i >= 0) seleccion = i;
+    if (const int i = fila_en(x, y, num_filas()); i >= 0) seleccion = i;
+}
+
+void Lanzador::pegar_ip(const std::string& texto) {
+    if (pagina != kRed) return;
+    if (!editando_ip) {
+        seleccion = kIp;
+        editando_ip = true;
+        red_ip.clear();
+    }
+    for (char c : texto)
+        if (((c >= '0' && c <= '9') || c == '.') && red_ip.size() < kLargoIp) red_ip += c;
 }
 
 int Lanzador::clic(int x, int y, bool sin_mods_sesion) {
     if (capturando) return kNada;
-    const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size()));
+    const int i = fila_en(x, y, num_filas());
     if (i < 0) return kNada;
+    raton_visto_ = true;  // a click is the player's own choice
+    raton_x_ = x;
+    raton_y_ = y;
+    if (en_casilla(i, x, y)) {
+        // The box switches the mod; the name opens its page.
+        seleccion = i;
+        const auto k = static_cast<std::size_t>(i);
+        poner_activo(k, !mods[k].activo);
+        return kNada;
+    }
     seleccion = i;
     const int accion = aceptar();
     return sin_mods_sesion ? sin_mods(accion) : accion;
@@ -360,7 +507,7 @@ int Lanzador::clic(int x, int y, bool sin_mods_sesion) {
 int Lanzador::clic_derecho(int x, int y) {
     // Only a mod row of the mods page answers: it opens the mod's detail page.
     if (capturando || pagina != kMods) return kNada;
-    const int i = fila_en(x, y, static_cast<int>(opciones_actuales().size()));
+    const int i = fila_en(x, y, num_filas());
     if (i < 0 || i >= static_cast<int>(mods.size())) return kNada;
     seleccion = i;
     aceptar();

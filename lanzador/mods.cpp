@@ -69,9 +69,13 @@ void Lanzador::cargar_mods() {
         const auto it = rango.find(m.carpeta);
         return it != rango.end() ? it->second : activos.size();
     };
+    // The active mods in their load order (moving one changes that order);
+    // the others by the names the player reads, the folder breaking ties.
     std::sort(mods.begin(), mods.end(), [&](const Mod& a, const Mod& b) {
         const std::size_t ra = puesto(a), rb = puesto(b);
-        return ra != rb ? ra < rb : a.carpeta < b.carpeta;
+        if (ra != rb) return ra < rb;
+        if (const int c = comparar_nombres(a.nombre, b.nombre); c != 0) return c < 0;
+        return a.carpeta < b.carpeta;
     });
     indice_.clear();
     for (std::size_t i = 0; i < mods.size(); ++i) indice_.emplace(mods[i].carpeta, i);

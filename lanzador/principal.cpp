@@ -33,16 +33,29 @@ struct Ventana {
     SDL_Gamepad* mando = nullptr;
 };
 
+// A game that cannot start is said on the menu; standard error gets it too,
+// for whoever started the launcher from a terminal.
+void decir_problema(const Lanzador& L) {
+    const std::vector<std::string> lineas = L.lineas_problema();
+    if (lineas.size() >= 2) std::fprintf(stderr, "lanzador: %s %s\n", lineas[0].c_str(), lineas[1].c_str());
+}
+
 // Runs one game session with the window out of the way, and makes sure
 // nothing typed or clicked while the game ran reaches the menu.
 void sesion(Ventana& v, const Rutas& rutas, Lanzador& L, bool en_red, bool sin_mods) {
     L.guardar();
     SDL_HideWindow(v.ventana);
     SDL_PumpEvents();
-    jugar(rutas, L, en_red, sin_mods);
+    const bool arrancado = jugar(rutas, L, en_red, sin_mods);
     SDL_ShowWindow(v.ventana);
     SDL_RaiseWindow(v.ventana);
     SDL_FlushEvents(0, 0xFFFF);
+    L.tras_partida();
+    L.raton_olvidar();  // the window comes back under wherever the pointer was left
+    if (!arrancado) {
+        L.runner_no_arranco(rutas);
+        decir_problema(L);
+    }
 }
 
 // A frame coordinate truncated toward zero. Far-off values (a window shrunk to
@@ -96,8 +109,7 @@ void recoger_eleccion(Eleccion& eleccion, Lanzador& L) {
     }
     if (!rutas.empty()) L.instalar(rutas);
     if (!error.empty()) {
-        L.aviso = L.textos.sin_dialogo;
-        if (const std::size_t p = L.aviso.find("{}"); p != std::string::npos) L.aviso.replace(p, 2, error);
+        L.aviso = rellenar_texto(L.textos.sin_dialogo, {error});
         L.aviso_frames = 240;
     }
 }
@@ -133,6 +145,7 @@ int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
             return kNada;
         }
         case SDL_EVENT_MOUSE_WHEEL: girar_rueda(L, e.wheel.y); return kNada;
+        case SDL_EVENT_WINDOW_MOUSE_ENTER: L.raton_olvidar(); return kNada;
         case SDL_EVENT_DROP_FILE:
             // A file or folder dropped on the window: installed as a mod.
             if (e.drop.data) L.instalar({kv::plataforma::ruta_utf8(e.drop.data)});
@@ -229,7 +242,10 @@ int principal(const std::vector<std::string>& instalar) {
     static Eleccion eleccion;
 
     Ventana v;
-    v.ventana = SDL_CreateWindow("Kelvaro", 3 * kAncho, 3 * kAlto, SDL_WINDOW_RESIZABLE);
+    // Shown only once its renderer exists: a renderer that needs another kind
+    // of window makes it anew, and a window already on screen would appear,
+    // vanish and appear again (what a player, or a test, found first is gone).
+    v.ventana = SDL_CreateWindow("Kelvaro", 3 * kAncho, 3 * kAlto, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (v.ventana) v.render = SDL_CreateRenderer(v.ventana, nullptr);
     if (!v.ventana || !v.render) {
         const char* que = !v.ventana ? "The window could not be created / No se pudo crear la ventana"
@@ -242,6 +258,7 @@ int principal(const std::vector<std::string>& instalar) {
     SDL_SetRenderLogicalPresentation(v.render, kAncho, kAlto, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho, kAlto);
     if (v.textura) SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
+    SDL_ShowWindow(v.ventana);
 
     // Whether the frame on screen may be out of date. A round that took no
     // event, while nothing on the menu moves by itself, would draw and show
@@ -257,9 +274,14 @@ int principal(const std::vector<std::string>& instalar) {
             const int accion = despachar(v, L, e, sigue);
             if (accion == kSalir) sigue = false;
             else if (accion == kElegirArchivo) abrir_dialogo(v, eleccion);
-            else if (accion == kJugar || accion == kJugarRed || accion == kJugarSinMods || accion == kJugarRedSinMods)
+            else if (accion == kJugar || accion == kJugarRed || accion == kJugarSinMods || accion == kJugarRedSinMods) {
+                if (!L.puede_jugar(rutas, accion)) {
+                    decir_problema(L);
+                    continue;
+                }
                 sesion(v, rutas, L, accion == kJugarRed || accion == kJugarRedSinMods,
                        accion == kJugarSinMods || accion == kJugarRedSinMods);
+            }
         }
         recoger_eleccion(eleccion, L);
         // An install's steps run beside the loop; this only looks whether one is done.

@@ -104,7 +104,7 @@ unsigned long buscar_peticion(const fs::path& archivo) {
 
 }  // namespace
 
-void jugar(const Rutas& r, const Lanzador& L, bool en_red, bool sin_mods) {
+bool jugar(const Rutas& r, const Lanzador& L, bool en_red, bool sin_mods) {
     std::error_code ec;
     fs::create_directories(r.datos / "estados", ec);
     const std::string linea = linea_de_ordenes(r, L, en_red);
@@ -121,7 +121,7 @@ void jugar(const Rutas& r, const Lanzador& L, bool en_red, bool sin_mods) {
     if (!pl::comillas_cerradas(r.extra))
         log.escribir("[lanzador] 'extra' de lanzador.ini deja unas comillas abiertas; se arranca sin el" + fin);
     pl::Proceso runner = pl::iniciar(linea, r.datos, &log);
-    if (runner.id == 0) return;
+    if (runner.id == 0) return false;  // the menu says so; the log stays empty
     pl::esperar(runner);
 
     for (int i = 0; i < kMaxReinicios; ++i) {
@@ -134,6 +134,7 @@ void jugar(const Rutas& r, const Lanzador& L, bool en_red, bool sin_mods) {
                          ", que no es el runner; no se espera" + fin);
         if (sucesor != pl::Sucesor::terminado) break;
     }
+    return true;
 }
 
 }  // namespace lanz

@@ -55,6 +55,7 @@ unsigned long leer_pid(std::string_view texto);
 // Runs one session to its end: the runner, then every successor it names
 // that runs the runner's program. What it leaves out (an `extra` with a
 // quote open, a request naming another program) it says in the session log.
-void jugar(const Rutas& rutas, const Lanzador& L, bool en_red, bool sin_mods = false);
+// False when the runner could not be started at all.
+bool jugar(const Rutas& rutas, const Lanzador& L, bool en_red, bool sin_mods = false);
 
 }  // namespace lanz

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace lanz {
@@ -73,11 +74,28 @@ Textos ingles() {
         .fondo_ficha = "card background",
         .fondo_entrenamiento = "training background",
         .y_mas = "... and {} more",
+        .ayuda_alternar = "Left/Right or click [ ]: on/off. Enter: info",
+        .ayuda_marcas = "+ wins, - loses a clash. PgUp/PgDn: order",
+        .ayuda_sin_mods = "Shift + Play: play without mods",
+        .tecla_cambiada = "{} had that key and now uses {}",
+        .no_se_puede_jugar = "The game cannot start",
+        .titulo_aviso = "Before you play",
+        .boton_entendido = "OK",
+        .boton_jugar_igualmente = "Play anyway",
+        .falta_runner = "The emulator runner is missing. Put it here:",
+        .runner_no_ejecutable = "The emulator runner cannot be run (not a program, or not allowed to run):",
+        .runner_no_arranca = "The emulator runner did not start:",
+        .falta_rom = "The game's ROM image is missing or cannot be read. Put it here:",
+        .rom_otro_juego = "This ROM image is another game (game code {}), not Kelvaro (KVRQ):",
+        .rom_cabecera_mal = "This ROM image's header is damaged (its checksum is wrong):",
+        .falta_bios = "There is no DS BIOS folder; the emulator may need its files here:",
+        .rutas_en_ini = "Other places can be named in lanzador.ini.",
         .mods_recargados = "Mod list changed on disk: reloaded",
         .carpeta_ilegible = "Could not read the folder",
         .problemas = "Problems:",
         .leyenda_problemas = "!: has problems",
         .boton_instalar = "Install mod...",
+        .ayuda_instalar = "Enter or click: choose an archive (or drop one here)",
         .boton_quitar = "Remove",
         .boton_reemplazar = "Replace",
         .boton_ambos = "Keep both",
@@ -163,11 +181,28 @@ Textos espanol() {
         .fondo_ficha = "fondo de la ficha",
         .fondo_entrenamiento = "fondo del entrenamiento",
         .y_mas = "... y {} más",
+        .ayuda_alternar = "Izq./Der. o clic en [ ]: activar. Intro: info",
+        .ayuda_marcas = "+ gana, - pierde un conflicto. RePág/AvPág: orden",
+        .ayuda_sin_mods = "Mayús + Jugar: jugar sin mods",
+        .tecla_cambiada = "{} tenía esa tecla y ahora usa {}",
+        .no_se_puede_jugar = "No se puede empezar la partida",
+        .titulo_aviso = "Antes de jugar",
+        .boton_entendido = "Entendido",
+        .boton_jugar_igualmente = "Jugar igualmente",
+        .falta_runner = "Falta el emulador (runner). Ponlo aquí:",
+        .runner_no_ejecutable = "No se puede ejecutar el emulador (no es un programa o no tiene permiso):",
+        .runner_no_arranca = "El emulador no arrancó:",
+        .falta_rom = "Falta la imagen ROM del juego o no se puede leer. Ponla aquí:",
+        .rom_otro_juego = "Esta imagen ROM es de otro juego (código {}), no de Kelvaro (KVRQ):",
+        .rom_cabecera_mal = "La cabecera de esta imagen ROM está dañada (su suma de control no cuadra):",
+        .falta_bios = "No hay carpeta de BIOS de DS; el emulador puede necesitar sus archivos aquí:",
+        .rutas_en_ini = "Se pueden indicar otros sitios en lanzador.ini.",
         .mods_recargados = "La lista de mods cambió en el disco: recargada",
         .carpeta_ilegible = "No se pudo leer la carpeta",
         .problemas = "Problemas:",
         .leyenda_problemas = "!: tiene problemas",
         .boton_instalar = "Instalar mod...",
+        .ayuda_instalar = "Intro o clic: elige un archivo (o suéltalo aquí)",
         .boton_quitar = "Quitar",
         .boton_reemplazar = "Reemplazar",
         .boton_ambos = "Conservar ambos",
@@ -214,6 +249,89 @@ std::string cortar(std::string texto, std::size_t largo) {
     while (largo > 0 && (static_cast<unsigned char>(texto[largo]) & 0xC0) == 0x80) --largo;
     texto.resize(largo);
     return texto;
+}
+
+namespace {
+
+// The base letter of a Latin-1 letter with an accent (a code point of
+// U+00C0 .. U+00FF), lower case; empty for the two signs among them.
+std::string_view sin_acento(unsigned cp) {
+    static constexpr std::array<std::string_view, 64> kBase = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // C0
+        "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss", // D0
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
+        "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y",  // F0
+    };
+    return kBase[cp - 0xC0];
+}
+
+// The name as it is compared: ASCII letters in lower case, Latin-1 letters
+// as their base letters, every other byte as it is.
+std::string plegado(const std::string& s) {
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 'A' && b <= 'Z') {
+            r += static_cast<char>(b - 'A' + 'a');
+            continue;
+        }
+        // Two-byte UTF-8 of U+00C0 .. U+00FF: C3 80 .. C3 BF.
+        if (b == 0xC3 && i + 1 < s.size()) {
+            const auto b1 = static_cast<unsigned char>(s[i + 1]);
+            if (b1 >= 0x80 && b1 <= 0xBF) {
+                if (const std::string_view base = sin_acento(0xC0 + (b1 - 0x80)); !base.empty()) {
+                    r += base;
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        r += static_cast<char>(b);
+    }
+    return r;
+}
+
+bool es_cifra(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int comparar_nombres(const std::string& a_original, const std::string& b_original) {
+    const std::string a = plegado(a_original), b = plegado(b_original);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (es_cifra(a[i]) && es_cifra(b[j])) {
+            // Numbers by value: leading zeros skipped, then the longer run is larger.
+            std::size_t fi = i, fj = j;
+            while (fi < a.size() && es_cifra(a[fi])) ++fi;
+            while (fj < b.size() && es_cifra(b[fj])) ++fj;
+            std::size_t si = i, sj = j;
+            while (si + 1 < fi && a[si] == '0') ++si;
+            while (sj + 1 < fj && b[sj] == '0') ++sj;
+            if (fi - si != fj - sj) return fi - si < fj - sj ? -1 : 1;
+            if (const int c = a.compare(si, fi - si, b, sj, fj - sj); c != 0) return c < 0 ? -1 : 1;
+            i = fi;
+            j = fj;
+            continue;
+        }
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+    // Equal when folded ("Extra 01" and "Extra 1", "Mod" and "mod"): the bytes decide.
+    return a_original.compare(b_original) < 0 ? -1 : a_original == b_original ? 0 : 1;
+}
+
+std::string rellenar_texto(std::string plantilla, const std::vector<std::string>& valores) {
+    std::size_t desde = 0;
+    for (const std::string& v : valores) {
+        const std::size_t p = plantilla.find("{}", desde);
+        if (p == std::string::npos) break;
+        plantilla.replace(p, 2, v);
+        desde = p + v.size();
+    }
+    return plantilla;
 }
 
 std::string juego(const std::string& texto) {

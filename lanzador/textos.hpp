@@ -72,6 +72,29 @@ struct Textos {
     std::string fondo_ficha;
     std::string fondo_entrenamiento;
     std::string y_mas;  // "{}" stands for the number of entries left out
+    // Footer hints: switching a mod on and off, the marks' legend, and
+    // playing without mods from the main page.
+    std::string ayuda_alternar;
+    std::string ayuda_marcas;
+    std::string ayuda_sin_mods;
+    // A control given a key another control had: "{}" the other control,
+    // then the key it gets instead.
+    std::string tecla_cambiada;
+    // The page that says why a game cannot start (or that something may be
+    // missing): its titles, its buttons, and one text per problem, each
+    // followed on the page by the path it names.
+    std::string no_se_puede_jugar;
+    std::string titulo_aviso;
+    std::string boton_entendido;
+    std::string boton_jugar_igualmente;
+    std::string falta_runner;
+    std::string runner_no_ejecutable;
+    std::string runner_no_arranca;
+    std::string falta_rom;
+    std::string rom_otro_juego;  // "{}" the image's game code
+    std::string rom_cabecera_mal;
+    std::string falta_bios;
+    std::string rutas_en_ini;
     std::string mods_recargados;   // mods.cfg or the mod folders changed on disk; the list shown is reloaded
     std::string carpeta_ilegible;  // followed by a folder of the mod that could not be read
     // A mod's problems: the detail page's section above the conflicts, and
@@ -80,6 +103,7 @@ struct Textos {
     std::string leyenda_problemas;
     // Installing and removing mods ("{}" stands for a name or a reason).
     std::string boton_instalar;
+    std::string ayuda_instalar;  // the footer on the "Install mod..." row
     std::string boton_quitar;
     std::string boton_reemplazar;
     std::string boton_ambos;
@@ -106,6 +130,15 @@ std::string nombre_idioma(const std::string& codigo, const std::string& interfaz
 
 // `texto` cut to at most `largo` bytes, never inside a UTF-8 character.
 std::string cortar(std::string texto, std::size_t largo);
+
+// The order mod names are listed in, the same on every platform: letters
+// compared without case or accents (Latin letters), runs of digits by their
+// value ("Extra 2" before "Extra 10"), anything else byte by byte. Negative,
+// zero or positive as `a` comes before, with or after `b`.
+int comparar_nombres(const std::string& a, const std::string& b);
+
+// "{}" in `plantilla` replaced by `valores`, in order.
+std::string rellenar_texto(std::string plantilla, const std::vector<std::string>& valores);
 
 // UTF-8 to the game font's encoding: ASCII stays, the Spanish letters and
 // marks have codes of their own, every other non-ASCII byte is dropped.

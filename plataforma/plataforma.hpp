@@ -213,6 +213,11 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio();
 
+// Whether `programa` is a file this process could start: on POSIX a regular
+// file (or a link to one) with execute permission for us; on Windows a
+// regular file we can read that begins as an executable does ("MZ").
+bool ejecutable(const std::filesystem::path& programa);
+
 // --- One program per installation -------------------------------------------
 
 // Takes the lock file `archivo` for this process until it ends (the system

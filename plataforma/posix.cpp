@@ -269,6 +269,11 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio() { return static_cast<unsigned long>(::getpid()); }
 
+bool ejecutable(const std::filesystem::path& programa) {
+    struct stat st {};
+    return ::stat(programa.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(programa.c_str(), X_OK) == 0;
+}
+
 bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
     otro = 0;
     // Kept open until the process ends: the lock lives as long as the descriptor.

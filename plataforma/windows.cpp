@@ -319,6 +319,20 @@ Sucesor esperar_sucesor(unsigned long id, const std::filesystem::path& programa)
 
 unsigned long id_propio() { return GetCurrentProcessId(); }
 
+bool ejecutable(const std::filesystem::path& programa) {
+    const std::wstring ruta = larga(programa).native();
+    const HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char firma[2] = {};
+    DWORD leidos = 0;
+    const bool archivo = GetFileType(h) == FILE_TYPE_DISK &&
+                         (GetFileAttributesW(ruta.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const bool bien = archivo && ReadFile(h, firma, 2, &leidos, nullptr) && leidos == 2 && firma[0] == 'M' && firma[1] == 'Z';
+    CloseHandle(h);
+    return bien;
+}
+
 bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otro) {
     otro = 0;
     const std::wstring ruta = larga(archivo).native();

@@ -4,6 +4,8 @@
 # into a prefix under the user's cache folder, reused when it is already there.
 #
 #   preparar.sh           prints the prefix of the native SDL 3
+#   preparar.sh demo      the same with only the packages the demo
+#                         installation needs (the run command)
 #   preparar.sh windows   also prepares the Windows cross build and Wine, and
 #                         prints "SDL3_MINGW_PREFIX GTEST_MINGW_PREFIX WINEPREFIX"
 #
@@ -14,6 +16,14 @@ modo="${1:-linux}"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/kelvaro"
 mkdir -p "$cache"
 
+# What the demo installation needs: the compilers, SDL 3's X11 headers and
+# the X11 font the demo font is made from.
+paquetes_demo=(
+  build-essential cmake ninja-build pkg-config
+  xfonts-base pcf2bdf
+  libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
+  dpkg-dev xz-utils
+)
 paquetes=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -30,6 +40,8 @@ paquetes=(
 )
 if [ "$modo" = windows ]; then
   paquetes+=(wine64 wine)
+elif [ "$modo" = demo ]; then
+  paquetes=("${paquetes_demo[@]}")
 fi
 
 falta=()

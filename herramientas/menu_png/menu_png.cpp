@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lanzador.hpp"
+#include "plataforma.hpp"
 #include "png_comun.hpp"
 
 namespace {
@@ -26,7 +27,12 @@ constexpr const char* kUso =
     "  --idiomas CARPETA    language folders\n"
     "  --idioma CODIGO      interface language, instead of the settings' one\n"
     "  --activo CARPETA     show that mod switched on (may be repeated)\n"
-    "  --pagina N           0 main, 1 mods, 2 options, 3 controls, 4 mod detail, 5 network\n"
+    "  --pagina N           0 main, 1 mods, 2 options, 3 controls, 4 mod detail, 5 network,\n"
+    "                       6 why a game cannot start (with --problema)\n"
+    "  --problema QUE       what page 6 says: runner, runner-no-ejecutable, runner-no-arranca,\n"
+    "                       rom, otro-juego, cabecera, bios\n"
+    "  --ruta RUTA          the path page 6 names\n"
+    "  --codigo CODIGO      the other game's code (otro-juego)\n"
     "  --fila N             selected row\n"
     "  --mod N              the mod the detail page shows (its row on the mods page)\n"
     "  --desplazamiento N   first description line on the detail page\n"
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
     std::string salida;
     if (const int estado = kv::png_comun::ayuda_o_salida(argc, argv, "menu_png", kUso, salida); estado >= 0) return estado;
 
-    std::string rom_ruta, datos, mods, idiomas, idioma;
+    std::string rom_ruta, datos, mods, idiomas, idioma, problema, ruta_problema, codigo;
     std::vector<std::string> activos;
     int pagina = 0, fila = 0, mod = 0, desplazamiento = 0, capturando = -1, escala = 1;
     bool editando_ip = false, aviso = false;
@@ -99,9 +105,21 @@ int main(int argc, char** argv) {
         else if (op == "--idiomas") idiomas = valor;
         else if (op == "--idioma") idioma = valor;
         else if (op == "--activo") activos.emplace_back(valor);
+        else if (op == "--problema") problema = valor;
+        else if (op == "--ruta") ruta_problema = valor;
+        else if (op == "--codigo") codigo = valor;
         else return uso("unknown option " + std::string(op));
     }
-    if (pagina < 0 || pagina > 5) return uso("--pagina must be 0 to 5");
+    if (pagina < 0 || pagina > 6) return uso("--pagina must be 0 to 6");
+    using P = lanz::Problema;
+    const std::pair<const char*, P::Tipo> problemas[] = {
+        {"runner", P::falta_runner}, {"runner-no-ejecutable", P::runner_no_ejecutable},
+        {"runner-no-arranca", P::runner_no_arranca}, {"rom", P::falta_rom}, {"otro-juego", P::rom_otro_juego},
+        {"cabecera", P::rom_cabecera_mal}, {"bios", P::falta_bios}};
+    P::Tipo tipo = P::ninguno;
+    for (const auto& [nombre, t] : problemas)
+        if (problema == nombre) tipo = t;
+    if (!problema.empty() && tipo == P::ninguno) return uso("unknown --problema " + problema);
     if (escala < 1 || escala > 8) return uso("--escala must be 1 to 8");
 
     lanz::Rom rom;
@@ -141,6 +159,7 @@ int main(int argc, char** argv) {
     L.capturando = capturando >= 0;
     L.tecla_captura = capturando;
     L.editando_ip = editando_ip;
+    L.problema = {tipo, kv::plataforma::ruta_utf8(ruta_problema), codigo};
     L.aviso_frames = aviso ? 90 : 0;
     L.dibujar();
 

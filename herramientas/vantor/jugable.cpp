@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +27,6 @@ namespace pl = kv::plataforma;
 
 constexpr int kAncho = KV1_PANTALLA_ANCHO;
 constexpr int kAlto = KV1_PANTALLA_ALTO;
-constexpr int kEscala = 2;
 constexpr std::uint64_t kPeriodoNs = 1'000'000'000ull / 60;
 constexpr const char* kMemoria = "memoria_ds.bin";
 constexpr SDL_Scancode kTeclaOverlay = SDL_SCANCODE_T;
@@ -101,12 +101,57 @@ std::uint16_t teclas_mantenidas(const Teclas& t) {
     return bits;
 }
 
-// A window position in DS pixels of the two stacked screens (the top one
-// from y 0, the bottom one from y 192); false when off the picture.
-bool a_pantallas(SDL_Renderer* r, float wx, float wy, int& x, int& y) {
+// The window as the player set it on the launcher's options page
+// (kv1_menu.cfg in the data folder, the working folder): the screens one
+// above the other or side by side, the size, full screen, and scaling to
+// fill the window or by whole multiples only.
+struct Disposicion {
+    bool horizontal = false;
+    bool completa = false;
+    bool llenar = true;
+    int tamano = 1;  // 480p, 720p, 1080p
+    int ancho() const { return horizontal ? 2 * kAncho : kAncho; }  // of both screens, in DS pixels
+    int alto() const { return horizontal ? kAlto : 2 * kAlto; }
+    // Where the bottom screen starts, in DS pixels of the picture.
+    int abajo_x() const { return horizontal ? kAncho : 0; }
+    int abajo_y() const { return horizontal ? 0 : kAlto; }
+    // The largest window of the picture's shape within the size's 16:9
+    // frame (854 x 480, 1280 x 720, 1920 x 1080).
+    void ventana(int& w, int& h) const {
+        static constexpr int kMarco[3][2] = {{854, 480}, {1280, 720}, {1920, 1080}};
+        const int* marco = kMarco[std::clamp(tamano, 0, 2)];
+        if (marco[0] * alto() >= marco[1] * ancho()) {
+            h = marco[1];
+            w = marco[1] * ancho() / alto();
+        } else {
+            w = marco[0];
+            h = marco[0] * alto() / ancho();
+        }
+    }
+};
+
+Disposicion leer_disposicion() {
+    const lanz::Cfg cfg = lanz::leer_cfg("kv1_menu.cfg");
+    const auto numero = [&](const char* clave, int defecto) {
+        const auto it = cfg.find(clave);
+        return it == cfg.end() ? defecto : lanz::entero_inicial(it->second);
+    };
+    Disposicion d;
+    d.horizontal = numero("horizontal", 0) != 0;
+    d.completa = numero("pantalla_completa", 0) != 0;
+    d.llenar = numero("llenar", 1) != 0;
+    d.tamano = numero("tamano", 1);
+    return d;
+}
+
+// A window position as a point of the bottom screen, in DS pixels; false
+// when it lies off that screen.
+bool a_pantalla_tactil(SDL_Renderer* r, const Disposicion& d, float wx, float wy, int& x, int& y) {
     float lx = 0, ly = 0;
     if (!SDL_RenderCoordinatesFromWindow(r, wx, wy, &lx, &ly)) return false;
-    if (!(lx >= 0 && lx < kAncho && ly >= 0 && ly < 2 * kAlto)) return false;
+    lx -= static_cast<float>(d.abajo_x());
+    ly -= static_cast<float>(d.abajo_y());
+    if (!(lx >= 0 && lx < kAncho && ly >= 0 && ly < kAlto)) return false;
     x = static_cast<int>(lx);
     y = static_cast<int>(ly);
     return true;
@@ -170,17 +215,25 @@ bool jugar(const Mods* mods) {
         std::printf("vantor: sin ventana (%s)\n", SDL_GetError());
         return false;
     }
+    const Disposicion d = leer_disposicion();
+    int ancho_ventana = 0, alto_ventana = 0;
+    d.ventana(ancho_ventana, alto_ventana);
     Ventana v;
-    v.ventana = SDL_CreateWindow("Kelvaro - vantor", kEscala * kAncho, kEscala * 2 * kAlto, SDL_WINDOW_RESIZABLE);
+    v.ventana = SDL_CreateWindow("Kelvaro - vantor", ancho_ventana, alto_ventana,
+                                 SDL_WINDOW_RESIZABLE | (d.completa ? SDL_WINDOW_FULLSCREEN : 0));
     if (v.ventana) v.render = SDL_CreateRenderer(v.ventana, nullptr);
-    if (v.render) v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho,
-                                                2 * kAlto);
+    if (v.render) v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                d.ancho(), d.alto());
     if (!v.textura) {
         std::printf("vantor: sin ventana (%s)\n", SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
-    SDL_SetRenderLogicalPresentation(v.render, kAncho, 2 * kAlto, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderLogicalPresentation(v.render, d.ancho(), d.alto(),
+                                     d.llenar ? SDL_LOGICAL_PRESENTATION_LETTERBOX
+                                              : SDL_LOGICAL_PRESENTATION_INTEGER_SCALE);
+    std::printf("vantor: ventana de %d x %d, pantallas %s%s\n", ancho_ventana, alto_ventana,
+                d.horizontal ? "una al lado de otra" : "una sobre otra", d.completa ? ", a pantalla completa" : "");
 
     kv::memoria_ds::borrar();
     kv::constructor::plantilla_demo(kv::memoria_ds::principal());
@@ -210,12 +263,15 @@ bool jugar(const Mods* mods) {
             if (e.type == SDL_EVENT_QUIT) sigue = false;
             else if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
                 if (e.key.scancode == SDL_SCANCODE_ESCAPE) sigue = false;
-                else if (e.key.scancode == kTeclaOverlay && mods && mods->kv1_mods_overlay_disponible_v1())
+                else if (e.key.scancode == kTeclaOverlay && mods && mods->kv1_mods_overlay_disponible_v1()) {
                     mods->kv1_mods_overlay_alternar_v1();
+                    std::printf("vantor: entrenamiento %s\n", mods->kv1_mods_overlay_activo_v1() ? "abierto" : "cerrado");
+                    std::fflush(stdout);
+                }
                 evento_demo(e.key.scancode, mostrado);
                 pulsadas |= bit_de(teclas, e.key.scancode);
             } else if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == SDL_BUTTON_LEFT) {
-                clic = a_pantallas(v.render, e.button.x, e.button.y, clic_x, clic_y) && clic_y >= kAlto;
+                clic = a_pantalla_tactil(v.render, d, e.button.x, e.button.y, clic_x, clic_y);
             }
         }
         if (!sigue) break;
@@ -223,7 +279,7 @@ bool jugar(const Mods* mods) {
         float wx = 0, wy = 0;
         const SDL_MouseButtonFlags botones = SDL_GetMouseState(&wx, &wy);
         int tx = 0, ty = 0;
-        bool tocado = (botones & SDL_BUTTON_LMASK) && a_pantallas(v.render, wx, wy, tx, ty) && ty >= kAlto;
+        bool tocado = (botones & SDL_BUTTON_LMASK) && a_pantalla_tactil(v.render, d, wx, wy, tx, ty);
         if (!tocado && clic) {
             tocado = true;
             tx = clic_x;
@@ -237,7 +293,7 @@ bool jugar(const Mods* mods) {
             mods->kv1_mods_fotograma_v1(&mem);
             mods->kv1_mods_overlay_ctrl_v1((SDL_GetModState() & SDL_KMOD_CTRL) != 0);
             mods->kv1_mods_overlay_teclas_v1(pulsadas | teclas_mantenidas(teclas));
-            mods->kv1_mods_overlay_toque_v1(tx, tocado ? ty - kAlto : 0, tocado ? 1 : 0);
+            mods->kv1_mods_overlay_toque_v1(tx, tocado ? ty : 0, tocado ? 1 : 0);
             const std::uint32_t *a = nullptr, *b = nullptr;
             if (mods->kv1_mods_overlay_activo_v1() &&
                 mods->kv1_mods_overlay_dibujar_v1(arriba, KV1_OVERLAY_CON_FICHA, 0, 0, &a, &b) && a && b) {
@@ -247,28 +303,30 @@ bool jugar(const Mods* mods) {
             }
         }
 
-        const SDL_Rect de_arriba{0, 0, kAncho, kAlto}, de_abajo{0, kAlto, kAncho, kAlto};
+        const SDL_Rect de_arriba{0, 0, kAncho, kAlto}, de_abajo{d.abajo_x(), d.abajo_y(), kAncho, kAlto};
         SDL_UpdateTexture(v.textura, &de_arriba, arriba, kAncho * 4);
         SDL_UpdateTexture(v.textura, &de_abajo, abajo, kAncho * 4);
         SDL_SetRenderDrawColor(v.render, 0, 0, 0, 255);
         SDL_RenderClear(v.render);
         SDL_RenderTexture(v.render, v.textura, nullptr, nullptr);
         if (!overlay) {
+            // The keys, on the bottom screen (in the picture's own pixels).
+            const float bx = static_cast<float>(d.abajo_x()) + 16, by = static_cast<float>(d.abajo_y());
             SDL_SetRenderDrawColor(v.render, 255, 255, 255, 255);
             SDL_RenderDebugText(v.render, 16, 16, "Kelvaro (vantor)");
             if (mods && mods->kv1_mods_overlay_disponible_v1())
-                SDL_RenderDebugText(v.render, 16, kAlto + 16, "T: entrenamiento");
-            SDL_RenderDebugText(v.render, 16, kAlto + 32, "Esc: salir");
+                SDL_RenderDebugText(v.render, bx, by + 16, "T: entrenamiento");
+            SDL_RenderDebugText(v.render, bx, by + 32, "Esc: salir");
             const auto ram = kv::memoria_ds::principal();
             const std::uint32_t r = kv::constructor::direccion_jugador(mostrado) - kv::constructor::kInicioMemoria;
             const std::string nombre(reinterpret_cast<const char*>(&ram[r]), strnlen(reinterpret_cast<const char*>(&ram[r]), 16));
             const std::string linea = nombre + ": tecnica " + std::to_string(kv::u16(ram, r + 0x98)) + ", " +
                                       std::to_string(kv::u8(ram, r + 0xA4)) + " usos";
-            SDL_RenderDebugText(v.render, 16, kAlto + 64, linea.c_str());
+            SDL_RenderDebugText(v.render, bx, by + 64, linea.c_str());
             // One key a line: the screen holds 30 characters of this text.
-            SDL_RenderDebugText(v.render, 16, kAlto + 80, "E: entrenador");
-            SDL_RenderDebugText(v.render, 16, kAlto + 96, "U: usar tecnica");
-            SDL_RenderDebugText(v.render, 16, kAlto + 112, "J: siguiente jugador");
+            SDL_RenderDebugText(v.render, bx, by + 80, "E: entrenador");
+            SDL_RenderDebugText(v.render, bx, by + 96, "U: usar tecnica");
+            SDL_RenderDebugText(v.render, bx, by + 112, "J: siguiente jugador");
         }
         SDL_RenderPresent(v.render);
 

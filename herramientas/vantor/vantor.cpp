@@ -16,7 +16,8 @@
 // (--rom is also read):
 //   --volcar-rom RUTA       write the composed image to RUTA
 //   --vantor-espera MS      stay MS milliseconds before ending
-//   --vantor-jugable        play: a window with the DS's two screens, 60 frames
+//   --vantor-jugable        play: a window with the DS's two screens laid out
+//                           and sized as kv1_menu.cfg says, 60 frames
 //                           a second against the simulated DS memory (a demo
 //                           roster), the frame and overlay exports driven like
 //                           the real runner does, the keys of controles.cfg, the

@@ -120,8 +120,9 @@ pulsar_jugar() {
 ventana_oculta() { [ -z "$(ventana_visible)" ]; }
 
 # Gives window $1 the focus (a window that has only just appeared may not
-# take it at once).
-enfocar() { hasta 5 xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+# take it at once). xdotool's --sync waits for the focus with no limit of its
+# own, so a window that never gets it (another took it) would hold the test.
+enfocar() { hasta 5 timeout 2 xdotool windowfocus --sync "$1" 2>/dev/null || true; }
 
 # Waits for the launcher to end and sets ESTADO to its exit status. (Not to
 # be called in a subshell: only this shell can collect its child.)

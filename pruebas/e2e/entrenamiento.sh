@@ -15,17 +15,28 @@ memoria="$INST/datos/memoria_ds.bin"
 iniciar_x
 iniciar_lanzador
 
-# The stand-in's window: 256 x 384 DS pixels (top screen above the bottom
-# one) shown twice as large.
+# The stand-in's window, at the launcher's window settings (the demo's:
+# 720p, the screens one above the other, filling the window): 256 x 384 DS
+# pixels shown in 480 x 720.
 juego() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true; }
-hay_juego() { [ -n "$(juego)" ]; }
-# A point of the bottom screen, in DS pixels, as a window position.
-abajo_x() { echo $((2 * $1 + 1)); }
-abajo_y() { echo $((2 * (192 + $1) + 1)); }
+# The game's window, in ventana_juego, and its size, in WIDTH and HEIGHT (a
+# window found as it is made anew may be gone again: then not yet).
+medir_juego() {
+  ventana_juego=$(juego)
+  [ -n "$ventana_juego" ] || return 1
+  local g
+  g=$(xdotool getwindowgeometry --shell "$ventana_juego" 2>/dev/null) || return 1
+  eval "$g"
+}
+# A point of the bottom screen, in DS pixels, as a window position (the
+# middle of the DS pixel).
+escala="720 / 384"
+abajo_x() { awk "BEGIN { printf \"%d\", ($1 + 0.5) * $escala }"; }
+abajo_y() { awk "BEGIN { printf \"%d\", (192 + $1 + 0.5) * $escala }"; }
 # The bottom screen's rows 30 to 147: the player, the stat rows and, while the
 # overlay is closed, the stand-in's own text (the notice below them counts
 # down by itself and is left out).
-filas() { huella "$ventana_juego" "512x236+0+$(abajo_y 30)"; }
+filas() { huella "$ventana_juego" "480x221+0+$(abajo_y 30)"; }
 # The overlay's bottom panel (0xFF181820 from column 8, row 160) is on screen:
 # only an open overlay draws it.
 panel_visible() { [ "$(pixel "$ventana_juego" "$(abajo_x 9)" "$(abajo_y 161)")" = 181820 ]; }
@@ -68,8 +79,8 @@ cerrar_con() {
 # (keys go to the window under the pointer and with the focus).
 jugar() {
   pulsar_jugar "$(esperar_ventana)"
-  esperar "a game window after Play" hay_juego
-  ventana_juego=$(juego)
+  esperar "a game window after Play ($(cat "$INST/datos/ultima_sesion.log" 2>/dev/null))" medir_juego
+  [ "$WIDTH x $HEIGHT" = "480 x 720" ] || falla "the game window is $WIDTH x $HEIGHT, not 480 x 720 as the settings say"
   xdotool mousemove --window "$ventana_juego" 10 10
   esperar "the focus on the game window" xdotool windowfocus --sync "$ventana_juego"
   # The stand-in has drawn its first frame once its own text is on the

@@ -58,12 +58,13 @@ teclas Right
 esperar "VSync on again to write vsync=1" con_linea 'vsync=1'
 
 # Escape goes back to the main page; Mods is row 2 there (y 130 to 147). The
-# mods page lists the demo mods by folder name (none active here) and Back.
+# mods page lists the demo mods by the names shown (none active here:
+# "Big scoreboard", "Classic kits", "Endless money", ...) and Back.
 teclas Escape
 clic 200 138
 clic 100 76 3                # a right click on the first mod (x 12 to 191, y 70 to 83): its detail page
 teclas Return                # Turn on
-tiene "$mods_cfg" 5 dinero_infinito || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
+tiene "$mods_cfg" 5 marcador_grande || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
 clic 119 188                 # Turn off, the left button under the panel
 tiene "$mods_cfg" 5 || falla "switching the mod off did not empty mods.cfg: $(cat "$mods_cfg")"
 clic 119 188
@@ -72,7 +73,7 @@ clic 119 188
 # whose Turn on row is selected: Return switches it on, Down scrolls.
 teclas Escape Down Down i
 teclas Return Down Down
-tiene "$mods_cfg" 5 dinero_infinito marcador_grande ||
+tiene "$mods_cfg" 5 marcador_grande dinero_infinito ||
   falla "a second mod did not join mods.cfg: $(cat "$mods_cfg")"
 
 # The detail page is on screen: the panel's orange border at frame x 15.

@@ -5,7 +5,8 @@
 #    a mod whose folder name holds such letters is listed and switched on in
 #    the menu, "Play" saves the settings and runs a whole session with the
 #    Windows stand-in runner and the mods library, which composes that mod
-#    too, and clicking "Quit" ends it with status 0;
+#    too; the demo plays (the stand-in's window, T opens the overlay, Escape
+#    ends the game), and clicking "Quit" ends it with status 0;
 #  - when SDL cannot start it ends with status 1 and says why on standard
 #    error;
 #  - with SDL's offscreen video driver it gets through start-up (data folder
@@ -80,16 +81,36 @@ sleep 1.5
 
 # "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
 # the data folder with the log as its output, loads kv1_mods.dll by name and
-# composes the demo's active mods into the image.
+# composes the demo's active mods into the image. The demo plays: the
+# stand-in's window opens (SDL3.dll found through the session's PATH), T
+# opens the training overlay, Escape ends the game and the menu comes back.
 log="$INST/datos/ultima_sesion.log"
 rm -f "$log" "$INST/datos/vantor_informe.txt"
+juego=""
 for _ in $(seq 1 60); do
-  grep -q "vantor .*: fin" "$log" 2>/dev/null && break
+  juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
+  [ -n "$juego" ] && break
   [ -s "$log" ] || clic_ventana 600 276
   sleep 0.7
   kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended during Play: $(cat "$trabajo/lanzador.log")"
 done
-grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "no game session after Play: $(cat "$log" 2>/dev/null)"
+[ -n "$juego" ] || falla "no game window after Play: $(cat "$log" 2>/dev/null)"
+# Keys go to the game's window once Wine has given it the focus: T again
+# until the log says the overlay opened.
+for _ in $(seq 1 20); do
+  juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
+  [ -n "$juego" ] && xdotool mousemove --window "$juego" 20 20 click 1 sleep 0.3 key t 2>/dev/null || true
+  sleep 0.7
+  tr -d '\r' <"$log" | grep -qxF "vantor: entrenamiento abierto" && break
+done
+tr -d '\r' <"$log" | grep -qxF "vantor: entrenamiento abierto" || falla "T did not open the overlay: $(cat "$log")"
+for _ in $(seq 1 20); do
+  grep -q "vantor .*: fin" "$log" 2>/dev/null && break
+  juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
+  [ -n "$juego" ] && xdotool windowfocus "$juego" key Escape 2>/dev/null || true
+  sleep 0.7
+done
+grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "Escape did not end the game: $(cat "$log" 2>/dev/null)"
 for linea in "vantor: kv1_mods.dll cargada" "[mods] 'dinero_infinito': 0 archivos aplicados, 2 trucos" \
              "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas" \
              "[mods] '$mod': 1 archivos aplicados, 1 trucos"; do

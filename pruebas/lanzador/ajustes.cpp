@@ -282,19 +282,21 @@ TEST(Controles, CapturaYRestablecer) {
         int indice;
         const char* nombre;
         bool cambia;
+        int aviso_frames;  // 90: "saved"; longer: the notice of a key that moved
     };
-    for (const Caso& c : {Caso{0, "Space", true}, Caso{11, "Space", true}, Caso{3, "", false}, Caso{12, "K", false},
-                          Caso{-1, "K", false}}) {
+    for (const Caso& c : {Caso{0, "Space", true, 90}, Caso{11, "Space", true, 180}, Caso{3, "", false, 0},
+                          Caso{12, "K", false, 0}, Caso{-1, "K", false, 0}}) {
         L->capturando = true;
         L->tecla_captura = c.indice;
         L->aviso_frames = 0;
         EXPECT_EQ(L->capturar_tecla(c.nombre), c.cambia) << c.indice << " " << c.nombre;
         EXPECT_FALSE(L->capturando);
-        EXPECT_EQ(L->aviso_frames, c.cambia ? 90 : 0);  // saved at once, or not at all
+        EXPECT_EQ(L->aviso_frames, c.aviso_frames);  // saved at once, or not at all
     }
-    EXPECT_EQ(L->controles[0], "Space");
-    EXPECT_EQ(L->controles[11], "Space");  // two buttons may share one key
+    EXPECT_EQ(L->controles[0], "A");  // Space moved to Y; A took Y's old key
+    EXPECT_EQ(L->controles[11], "Space");
     EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "controles.cfg").at("Y"), "Space");
+    EXPECT_EQ(lanz::leer_cfg(in.dir / "datos" / "controles.cfg").at("A"), "A");
 
     L->restablecer_controles();
     EXPECT_EQ(L->controles, lanz::teclas_defecto());

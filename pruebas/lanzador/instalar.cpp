@@ -258,7 +258,7 @@ TEST(InstalarMenu, NuevoModActivoAlFinalConSuPaginaAbierta) {
     m.L.pagina = 0;
     m.L.instalar({m.dir / "Nuevo.zip"});
     m.L.esperar_instalacion();
-    ASSERT_EQ(m.L.pagina, 6);
+    ASSERT_EQ(m.L.pagina, lanz::kPaginaPregunta);
     EXPECT_EQ(m.L.pregunta, lanz::kPreguntaReemplazar);
     EXPECT_EQ(m.L.opciones_actuales(), (std::vector<std::string>{"Replace", "Keep both", "Cancel"}));
     m.L.tecla(lanz::Tecla::Aceptar);
@@ -309,7 +309,7 @@ TEST(InstalarMenu, QuitarConConfirmacion) {
     EXPECT_EQ(m.L.opciones_actuales(), (std::vector<std::string>{"Turn off", "Remove", "Back"}));
     m.L.tecla(lanz::Tecla::Derecha);
     m.L.tecla(lanz::Tecla::Aceptar);
-    ASSERT_EQ(m.L.pagina, 6);
+    ASSERT_EQ(m.L.pagina, lanz::kPaginaPregunta);
     EXPECT_EQ(m.L.seleccion, 1);  // Cancel first
     m.L.tecla(lanz::Tecla::Aceptar);
     EXPECT_EQ(m.L.pagina, 4);

@@ -102,7 +102,7 @@ TEST(Menu, FilasDeCadaPagina) {
              L.red_ip = "10.0";
          },
          {"Jugador: 1 (anfitrión)", "IP del otro PC: 10.0_", "Puerto: 7030", "Conectar y jugar", "Volver"}},
-        {"página desconocida", "", [](Lanzador& L) { ir(L, 7, 0); }, {}},
+        {"página desconocida", "", [](Lanzador& L) { ir(L, 8, 0); }, {}},
         {"página negativa", "", [](Lanzador& L) { ir(L, -1, 0); }, {}},
     };
     for (const Caso& c : casos) {
@@ -257,10 +257,10 @@ TEST(Menu, FilasSinValorNoCambianNada) {
     };
     const Caso casos[] = {
         {0, 0, +1}, {0, 4, -1}, {1, 0, +1},  {2, 8, +1}, {2, 9, -1}, {2, 10, +1}, {2, -1, +1}, {3, 0, +1},
-        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {7, 0, +1},
+        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {8, 0, +1},
         // accepting a row that does not exist
         {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 2, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
-        {4, 1, kAceptar}, {5, 5, kAceptar}, {7, 0, kAceptar}, {-1, 0, kAceptar},
+        {4, 1, kAceptar}, {5, 5, kAceptar}, {8, 0, kAceptar}, {-1, 0, kAceptar},
     };
     for (const Caso& c : casos) {
         Instalacion in;
@@ -307,10 +307,10 @@ TEST(Menu, TransicionesDePagina) {
         {2, 4, Volver, 0, 3, 0, false},
         {3, 13, Aceptar, 2, 8, 0, false},
         {3, 5, Volver, 2, 8, 0, false},
-        {4, 1, Aceptar, 6, 1, 0, false},  // Remove asks, with Cancel chosen
+        {4, 1, Aceptar, 7, 1, 0, false},  // Remove asks, with Cancel chosen
         {4, 2, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
         {4, 0, Volver, 1, 1, 0, false},
-        {6, 0, Volver, 4, 1, 0, false},   // the question cancelled: back on Remove
+        {7, 0, Volver, 4, 1, 0, false},   // the question cancelled: back on Remove
         {5, 4, Aceptar, 0, 1, 0, false},
         {5, 2, Volver, 0, 1, 0, false},
         {0, 3, Volver, 0, 0, 0, false},  // not reached from the keys: back on the main page quits
@@ -520,7 +520,7 @@ TEST(Teclas, NavegacionYAcciones) {
         {1, 1, Tecla::Info, 4, 0, 0},     {1, 2, Tecla::Info, 1, 2, 0},    {0, 2, Tecla::Info, 0, 2, 0},
         {2, 0, Tecla::Info, 2, 0, 0},     {0, 1, Tecla::Izquierda, 0, 1, 0},
         {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0}, {4, 0, Tecla::Izquierda, 4, 2, 0},
-        {6, 1, Tecla::Derecha, 6, 0, 0},  {6, 0, Tecla::Abajo, 6, 0, 0},     {6, 1, Tecla::Volver, 4, 1, 0},
+        {7, 1, Tecla::Derecha, 7, 0, 0},  {7, 0, Tecla::Abajo, 7, 0, 0},     {7, 1, Tecla::Volver, 4, 1, 0},
     };
     for (const Caso& c : casos) {
         Instalacion in;
@@ -690,6 +690,205 @@ TEST(OrdenDeCarga, SoloAlRecargarOCambiarNuncaAlDibujar) {
     EXPECT_EQ(L->opciones_actuales()[2], "[x] d");
     L->cargar_mods();
     EXPECT_EQ(L->opciones_actuales()[2], "[x]+ d");
+}
+
+}  // namespace
+
+namespace {
+
+// 30 mods named "Mod 1" .. "Mod 30" (by their folders, in numeric order),
+// none active.
+std::unique_ptr<Lanzador> treinta_mods(Instalacion& in) {
+    for (int i = 1; i <= 30; ++i) fs::create_directories(in.dir / "mods" / ("Mod " + std::to_string(i)));
+    auto L = in.iniciado();
+    ir(*L, 1, 0);
+    return L;
+}
+
+bool a_la_vista(const Lanzador& L, int fila) {
+    const lanz::Rect r = lanz::rectangulo_fila(1, fila, L.num_filas(), L.seleccion);
+    return r.w > 0 && r.y >= 70 && r.y + r.h < 209;  // between the title and the footer band
+}
+
+// Past 17 mods the page shows the page of rows that holds the selection:
+// keys, the wheel and wrapping around never leave it off screen.
+TEST(ListaLarga, LaFilaElegidaSiempreALaVista) {
+    Instalacion in;
+    auto L = treinta_mods(in);
+    ASSERT_EQ(L->num_filas(), 32);  // the mods, "Install mod...", Back
+    for (int i = 0; i < 29; ++i) {
+        L->tecla(Tecla::Abajo);
+        ASSERT_TRUE(a_la_vista(*L, L->seleccion)) << L->seleccion;
+    }
+    EXPECT_EQ(L->seleccion, 29);
+    EXPECT_EQ(L->mods[29].nombre, "Mod 30");
+    EXPECT_EQ(lanz::primera_fila(1, 32, 29), 16);
+    EXPECT_EQ(lanz::rectangulo_fila(1, 15, 32, 29).w, 0);  // on the page before: not there to be hit
+    L->tecla(Tecla::Derecha);
+    EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "Mod 30\n");
+
+    const struct {
+        std::function<void(Lanzador&)> paso;
+        int seleccion;
+    } pasos[] = {
+        {[](Lanzador& M) { M.seleccion = 0; M.tecla(Tecla::Arriba); }, 31},  // Up from the first: Back, shown
+        {[](Lanzador& M) { M.seleccion = 0; M.desplazar(+1); }, 16},         // the wheel: a page down
+        {[](Lanzador& M) { M.desplazar(+1); }, 31},
+        {[](Lanzador& M) { M.desplazar(+1); }, 31},
+        {[](Lanzador& M) { M.desplazar(-1); }, 15},
+        {[](Lanzador& M) { M.desplazar(-3); }, 0},
+    };
+    for (const auto& p : pasos) {
+        p.paso(*L);
+        EXPECT_EQ(L->seleccion, p.seleccion);
+        EXPECT_TRUE(a_la_vista(*L, L->seleccion));
+    }
+}
+
+TEST(ListaLarga, DosMilModsSinSaltarseNinguno) {
+    Instalacion in;
+    for (int i = 0; i < 2000; ++i) fs::create_directories(in.dir / "mods" / ("m" + std::to_string(i)));
+    auto L = in.iniciado();
+    ir(*L, 1, 0);
+    ASSERT_EQ(L->num_filas(), 2002);
+    // Every row is on exactly one page, at a place of its own on it.
+    for (int s = 0; s < 2002; s += 16) {
+        L->seleccion = s;
+        std::vector<std::pair<int, int>> vistos;
+        for (int i = 0; i < 2002; ++i) {
+            const lanz::Rect r = lanz::rectangulo_fila(1, i, 2002, s);
+            if (r.w == 0) continue;
+            ASSERT_TRUE(a_la_vista(*L, i)) << i;
+            vistos.emplace_back(r.x, r.y);
+        }
+        ASSERT_EQ(vistos.size(), static_cast<std::size_t>(std::min(16, 2002 - s)));
+        std::sort(vistos.begin(), vistos.end());
+        ASSERT_EQ(std::adjacent_find(vistos.begin(), vistos.end()), vistos.end());
+    }
+    EXPECT_EQ(L->mods[2].nombre, "m2");  // numbers by value
+    EXPECT_EQ(L->mods[1999].nombre, "m1999");
+}
+
+// A resting pointer selects nothing: only one that moves does, also after
+// the window comes back. A click is the player's choice wherever it lands.
+TEST(Raton, SoloUnPunteroQueSeMueveElige) {
+    Instalacion in;
+    auto L = in.iniciado();
+    ir(*L, 0, 0);
+    L->raton(200, 110);  // over "Play over network" as the window opens
+    L->raton(200, 110);
+    EXPECT_EQ(L->seleccion, 0);
+    L->raton(201, 110);
+    EXPECT_EQ(L->seleccion, 1);
+    L->raton_olvidar();  // a game ran; the window is back under the pointer
+    L->raton(200, 135);
+    EXPECT_EQ(L->seleccion, 1);
+    L->raton(200, 136);
+    EXPECT_EQ(L->seleccion, 2);
+}
+
+// On the mods page a click on a mod's box switches it; on its name, its page opens.
+TEST(Raton, CasillaAlternaNombreAbre) {
+    Instalacion in;
+    poner_mods(in);  // "a" (active, "Name") and "b"
+    auto L = in.iniciado();
+    ir(*L, 1, 1);
+    // Without a font every byte is 6 wide: row 0, "[x] Name", is 48 wide,
+    // centred in x 115 .. 284 from x 176, its box up to x 193.
+    const auto clic = [&](int x) { return L->clic(x, 115); };
+    EXPECT_EQ(clic(115), lanz::kNada);  // the row's left edge
+    EXPECT_FALSE(L->mods[0].activo);
+    EXPECT_EQ(L->seleccion, 0);
+    EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods));
+    EXPECT_EQ(clic(193), lanz::kNada);  // the last column of "[ ]"
+    EXPECT_TRUE(L->mods[0].activo);
+    EXPECT_EQ(L->pagina, 1);
+    clic(194);  // the blank before the name
+    EXPECT_EQ(L->pagina, 4);
+    EXPECT_EQ(L->mod_detalle, 0);
+}
+
+// Switching a mod off and on again from its page leaves the panel where the
+// player had scrolled it, though the conflict section comes and goes.
+TEST(Raton, DetalleConservaElDesplazamiento) {
+    Instalacion in;
+    std::string largo;  // four lines or so at 6 pixels a byte
+    for (int i = 0; i < 40; ++i) largo += "palabra ";
+    in.dir.escribir("mods/a/mod.txt", "descripcion=Uno\ndesbloqueo=" + largo + "\n");
+    in.dir.escribir("mods/a/data/x.bin", "a");
+    in.dir.escribir("mods/b/data/x.bin", "b");
+    in.dir.escribir("mods/mods.cfg", "a\nb\n");
+    auto L = in.iniciado();
+    ir(*L, 1, 0);
+    L->aceptar();
+    ASSERT_EQ(L->pagina, 4);
+    L->dibujar();
+    ASSERT_GE(L->desplazamiento_max, 3);
+    for (int i = 0; i < 3; ++i) L->tecla(Tecla::Abajo);
+    L->dibujar();
+    EXPECT_EQ(L->desplazamiento, 3);
+    for (int vez = 0; vez < 2; ++vez) {  // Turn off, Turn on
+        L->aceptar();
+        L->dibujar();
+    }
+    EXPECT_TRUE(L->mods[0].activo);
+    EXPECT_EQ(L->desplazamiento, 3);
+    L->tecla(Tecla::Arriba);
+    EXPECT_EQ(L->desplazamiento, 2);
+}
+
+// A key given to a second DS button moves: the first button takes the
+// second's old key, and the footer says so.
+TEST(Menu, TeclaRepetidaSeIntercambia) {
+    for (const char* idioma : {"en", "es"}) {
+        Instalacion in;
+        in.dir.escribir("datos/idiomas.cfg", std::string("textos=") + idioma + "\n");
+        auto L = in.iniciado();
+        ir(*L, 3, 0);
+        L->aceptar();            // capture for A (Z)
+        L->capturar_tecla("X");  // B's key
+        EXPECT_EQ(L->controles[0], "X");
+        EXPECT_EQ(L->controles[1], "Z");
+        const lanz::Cfg disco = lanz::leer_cfg(in.dir / "datos" / "controles.cfg");
+        EXPECT_EQ(disco.at("A"), "X");
+        EXPECT_EQ(disco.at("B"), "Z");
+        EXPECT_EQ(L->aviso, lanz::rellenar_texto(L->textos.tecla_cambiada, {"B", "Z"}));
+        EXPECT_GT(L->aviso_frames, 0);
+        L->aceptar();
+        L->capturar_tecla("Space");  // nobody's key: no notice
+        EXPECT_EQ(L->aviso, "");
+    }
+}
+
+TEST(Menu, PegarLaDireccion) {
+    Instalacion in;
+    auto L = in.iniciado();
+    L->red_ip = "10.0.0.1";
+    ir(*L, 0, 0);
+    L->pegar_ip("1.2.3.4");  // not on the network page: nothing
+    EXPECT_EQ(L->red_ip, "10.0.0.1");
+    ir(*L, 5, 3);
+    L->pegar_ip(" 192.168.1.20\r\n");
+    EXPECT_TRUE(L->editando_ip);
+    EXPECT_EQ(L->seleccion, 1);
+    EXPECT_EQ(L->red_ip, "192.168.1.20");
+    L->pegar_ip("IP: 7.8.9");  // while typing: added, up to 15 characters
+    EXPECT_EQ(L->red_ip, "192.168.1.207.8");
+}
+
+// The "saved" notice of the save before a game is gone when the menu comes
+// back; a failed save is still said.
+TEST(Menu, TrasLaPartidaSinAvisoViejo) {
+    Instalacion in;
+    auto L = in.iniciado();
+    L->guardar();
+    EXPECT_GT(L->aviso_frames, 0);
+    L->tras_partida();
+    EXPECT_EQ(L->aviso_frames, 0);
+    L->aviso = L->textos.no_guardado;
+    L->aviso_frames = 90;
+    L->tras_partida();
+    EXPECT_EQ(L->aviso_frames, 90);
 }
 
 }  // namespace

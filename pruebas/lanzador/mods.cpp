@@ -205,6 +205,20 @@ TEST(Mods, CarpetasConLetrasDeCualquierIdiomaSeListanYSeActivan) {
 
 namespace {
 
+// Inactive mods are listed by the names shown (folded, numbers by value),
+// whatever their folders are called; the active ones keep the load order.
+TEST(Mods, InactivosPorNombreMostrado) {
+    Catalogo c({"z_activo", "x10", "x2", "x1", "sin_txt", "acento", "mayus"});
+    c.dir.escribir("mods/x10/mod.txt", "nombre=Extra 10\n");
+    c.dir.escribir("mods/x2/mod.txt", "nombre=Extra 2\n");
+    c.dir.escribir("mods/x1/mod.txt", "nombre=Extra 1\n");
+    c.dir.escribir("mods/acento/mod.txt", "nombre=Élite\n");
+    c.dir.escribir("mods/mayus/mod.txt", "nombre=ZETA\n");
+    c.dir.escribir("mods/mods.cfg", "z_activo\n");
+    c.L.cargar_mods();
+    EXPECT_EQ(c.carpetas(), (std::vector<std::string>{"z_activo*", "acento", "x1", "x2", "x10", "sin_txt", "mayus"}));
+}
+
 std::string cfg(std::initializer_list<const char*> activos) {
     std::string texto = std::string(kv::kCabeceraModsCfg) + "\n";
     for (const char* a : activos) texto.append(a).append("\n");

@@ -106,3 +106,54 @@ TEST(Textos, EspanolSoloParaEs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mods list's order: folded letters, numbers by value, bytes otherwise.
+TEST(Textos, OrdenDeNombres) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"Extra 2", "Extra 10", -1},
+        {"Extra 10", "Extra 9", 1},
+        {"Extra 007", "Extra 8", -1},   // leading zeros do not make a number larger
+        {"Extra 01", "Extra 1", -1},    // equal values: the bytes decide, and never 0
+        {"abc", "ABD", -1},             // case folded
+        {"Zorro", "ábaco", 1},          // accents folded: á sorts as a
+        {"Ñandú", "Nz", -1},            // ñ as n, then a < z
+        {"Élan", "elan", 1},            // equal when folded: the bytes decide
+        {"mod", "mod", 0},
+        {"mod", "mod 2", -1},           // a prefix first
+        {"9 lives", "a team", -1},      // digits before letters
+        {"Straße", "Strasse", 1},       // ß as ss; equal folded, bytes decide
+        {"\xC3", "a", 1},               // a cut UTF-8 lead byte stays a byte
+        {"Łukasz", "Lukasz", 1},        // beyond Latin-1: bytes, after ASCII
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(lanz::comparar_nombres(c.a, c.b), c.esperado) << c.a << " / " << c.b;
+        EXPECT_EQ(lanz::comparar_nombres(c.b, c.a), -c.esperado) << c.b << " / " << c.a;
+    }
+}
+
+TEST(Textos, NuevosTextosEnLosDosIdiomas) {
+    // Every text of the English table has a Spanish one of its own.
+    const Textos en = lanz::textos_para("en"), es = lanz::textos_para("es");
+    for (auto campo : {&Textos::ayuda_alternar, &Textos::ayuda_marcas, &Textos::ayuda_sin_mods, &Textos::tecla_cambiada,
+                       &Textos::no_se_puede_jugar, &Textos::titulo_aviso, &Textos::boton_entendido,
+                       &Textos::boton_jugar_igualmente, &Textos::falta_runner, &Textos::runner_no_ejecutable,
+                       &Textos::runner_no_arranca, &Textos::falta_rom, &Textos::rom_otro_juego,
+                       &Textos::rom_cabecera_mal, &Textos::falta_bios, &Textos::rutas_en_ini,
+                       &Textos::boton_instalar, &Textos::ayuda_instalar, &Textos::boton_quitar,
+                       &Textos::pregunta_reemplazar, &Textos::pregunta_quitar, &Textos::instalado}) {
+        EXPECT_FALSE((en.*campo).empty());
+        EXPECT_FALSE((es.*campo).empty());
+        EXPECT_NE(en.*campo, es.*campo);
+    }
+    EXPECT_EQ(lanz::rellenar_texto(en.tecla_cambiada, {"B", "Z"}), "B had that key and now uses Z");
+    EXPECT_EQ(lanz::rellenar_texto("{} y {}", {"{}", "x"}), "{} y x");  // a value is never filled again
+}
+
+}  // namespace

@@ -65,9 +65,12 @@ TEST(Dibujo, FondoYCabecera) {
     EXPECT_EQ(px(L, 6, 0), 0xFF10204Eu);
     EXPECT_EQ(px(L, 0, 6), 0xFF10204Fu);
     EXPECT_EQ(px(L, 0, 100), 0xFF1C3369u);
-    EXPECT_EQ(px(L, 0, 224), 0xFF254480u);
-    EXPECT_EQ(px(L, 4, 224), 0xFF284785u);
-    EXPECT_EQ(px(L, 399, 224), 0xFF254480u);  // (399 + 224) / 6 = 103: odd
+    // Row 208, the last above the footer band (the main page has its hint):
+    // +19 red, +33 green, +47 blue; 208 % 6 = 4 cuts the first stripe to two.
+    EXPECT_EQ(px(L, 0, 208), 0xFF264482u);
+    EXPECT_EQ(px(L, 1, 208), 0xFF264482u);
+    EXPECT_EQ(px(L, 2, 208), 0xFF23417Du);
+    EXPECT_EQ(px(L, 399, 208), 0xFF23417Du);  // (399 + 208) / 6 = 101: odd
 
     for (int x : {0, 199, 399}) {
         for (int y : {14, 15, 52, 53}) EXPECT_EQ(px(L, x, y), 0xFFF89838u) << x << "," << y;
@@ -184,11 +187,11 @@ TEST(Dibujo, FilasDeCadaDisposicion) {
 }
 
 TEST(Dibujo, ListaLargaBajoElPie) {
-    // 17 mods, "Install mod..." and Back: ten rows on the left, nine on the right. The ninth row
-    // of each column (y 198) ends under the footer band; row 9 (y 214) lies
-    // wholly under it.
+    // 16 mods, "Install mod..." and Back, the longest list shown whole: nine
+    // rows a column. The ninth row of each column (y 198) ends under the
+    // footer band.
     Lanzador L;
-    poner_mods(L, 17);
+    poner_mods(L, 16);
     L.pagina = 1;
     L.seleccion = 9;
     L.dibujar();
@@ -196,12 +199,66 @@ TEST(Dibujo, ListaLargaBajoElPie) {
     EXPECT_EQ(px(L, 12, 198), 0xFFE88020u);         // row 8
     EXPECT_EQ(px(L, 12, 208), 0xFFD86810u);
     EXPECT_EQ(px(L, 12, 209), kBandaPie);
-    for (int y : {213, 214, 224}) EXPECT_EQ(px(L, 12, y), kBandaPie) << y;  // row 9, selected
-    EXPECT_EQ(px(L, 208, 70), 0xFFE88020u);                 // row 10 starts the right column
-    EXPECT_EQ(px(L, 208, 208), 0xFFD86810u);                // row 18: lower fill until the band
+    comprobar_fila(L, {208, 70, 180, 14}, true);    // row 9 starts the right column
+    EXPECT_EQ(px(L, 208, 208), 0xFFD86810u);        // row 17: lower fill until the band
     EXPECT_EQ(px(L, 208, 209), kBandaPie);
-    EXPECT_EQ(px(L, 208, 211), kBandaPie);
-    EXPECT_EQ(lanz::rectangulo_fila(1, 9, 19).y, 214);
+    EXPECT_EQ(lanz::rectangulo_fila(1, 17, 18).y, 198);
+}
+
+// Past 17 mods: a page of two columns of eight, the one holding the
+// selection, with marks where more rows lie above or below.
+TEST(Dibujo, ListaLargaPorPaginas) {
+    struct Caso {
+        int mods, seleccion;
+        bool arriba, abajo;
+        Fila elegida;
+    };
+    const Caso casos[] = {
+        {18, 0, false, true, {12, 70, 180, 14}},
+        {18, 18, true, false, {12, 102, 180, 14}},  // "Install mod...", third row of the second page
+        {18, 19, true, false, {12, 118, 180, 14}},  // Back, the fourth
+        {30, 29, true, false, {208, 150, 180, 14}},
+        {2000, 1000, true, true, {208, 70, 180, 14}},
+        {2000, 2000, true, false, {12, 70, 180, 14}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.mods) + " mods, row " + std::to_string(c.seleccion));
+        auto L = con_fuente();
+        poner_mods(*L, c.mods);
+        L->pagina = 1;
+        L->seleccion = c.seleccion;
+        L->dibujar();
+        comprobar_fila(*L, c.elegida, true);
+        EXPECT_EQ(px(*L, 390, 57) == kPieArriba, c.arriba);
+        EXPECT_EQ(px(*L, 390, 197) == kPieArriba, c.abajo);
+        for (std::uint32_t fila : {0xFFE88020u, 0xFFFFB050u, 0xFF5A2408u, 0xFFFFFFFFu})
+            EXPECT_NE(px(*L, 12, 198), fila);  // nothing where a ninth row would be
+    }
+}
+
+// A row's text wider than the row scrolls within it: the address being
+// typed shows its end, and nothing of it runs over the row's edges.
+TEST(Dibujo, TextoDeFilaNoSeSale) {
+    for (const bool editando : {false, true}) {
+        auto L = con_fuente();
+        L->textos = lanz::textos_para("es");
+        L->pagina = 5;
+        L->seleccion = 0;
+        L->red_ip = "255.255.255.255";
+        L->editando_ip = editando;
+        L->dibujar();
+        const lanz::Rect r = lanz::rectangulo_fila(5, 1, 5);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x : {r.x - 3, r.x - 2, r.x + r.w + 1, r.x + r.w + 2}) {
+                ASSERT_NE(px(*L, x, y), 0xFFFFFFFFu) << x << "," << y;
+                ASSERT_NE(px(*L, x, y), 0xFFFFF0D8u) << x << "," << y;
+            }
+        }
+        // Typing: the cursor's block, the last glyph, ends at the row's right edge less two.
+        if (editando) {
+            EXPECT_EQ(px(*L, r.x + r.w - 3, r.y + 5), 0xFFFFFFFFu);
+        }
+    }
 }
 
 TEST(Dibujo, PieSoloConTexto) {
@@ -213,7 +270,7 @@ TEST(Dibujo, PieSoloConTexto) {
         bool banda;
     };
     const Caso casos[] = {
-        {"main", 0, 0, false, false, 0, false},
+        {"main (the hint for playing without mods)", 0, 0, false, false, 0, true},
         {"main, notice", 0, 0, false, false, 5, true},
         {"main, capture", 0, 0, true, false, 0, true},
         {"mods", 1, 2, false, false, 0, true},
@@ -267,8 +324,7 @@ TEST(Dibujo, AvisoDeGuardadoNoventaFotogramasCongeladoAlCapturar) {
         L->dibujar();
         ASSERT_TRUE(banda_pie(*L)) << "frame " << f;
     }
-    L->dibujar();
-    EXPECT_FALSE(banda_pie(*L));
+    L->dibujar();  // the page's own hint from now on
     EXPECT_EQ(L->aviso_frames, 0);
 }
 
@@ -345,13 +401,13 @@ TEST(Dibujo, DetalleDesplazadoConMarcas) {
     EXPECT_EQ(px(*arriba, 372, 73), kInteriorPanel);
     EXPECT_EQ(px(*arriba, 372, 143), kPieArriba);
 
-    auto pasado = detalle(diez, 9);  // clamped to the last allowed line
-    EXPECT_EQ(pasado->desplazamiento, 4);
+    auto pasado = detalle(diez, 9);  // shown from the last allowed line; kept as asked
+    EXPECT_EQ(pasado->desplazamiento, 9);
     EXPECT_EQ(px(*pasado, 372, 73), kPieArriba);
     EXPECT_EQ(px(*pasado, 372, 143), kInteriorPanel);
 
     auto corta = detalle("A\nA\nA\nA\nA\nA", 3);  // six lines: no marks, no scrolling
-    EXPECT_EQ(corta->desplazamiento, 0);
+    EXPECT_TRUE(linea_con_texto(*corta, 0));
     EXPECT_EQ(corta->desplazamiento_max, 0);
     EXPECT_EQ(px(*corta, 372, 73), kInteriorPanel);
     EXPECT_EQ(px(*corta, 372, 143), kInteriorPanel);

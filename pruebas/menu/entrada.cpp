@@ -270,6 +270,7 @@ TEST(Entrada, RatonPorLosRectangulosDeFila) {
     // y 95, 123, 151 and 179, x 115 to 284.
     Menu m;
     m.ir(1, 0);
+    m.L->raton(0, 0);  // where the pointer rests as the window opens: selects nothing
     m.L->raton(115, 123);
     EXPECT_EQ(m.L->seleccion, 1);
     m.L->raton(284, 172);

@@ -10,7 +10,7 @@ pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 
 [ "$(estado --help)" = 0 ] || falla "--help"
 [ "$(estado)" = 2 ] || falla "no output file accepted"
-[ "$(estado "$trabajo/a.png" --pagina 6)" = 2 ] || falla "page 6 accepted"
+[ "$(estado "$trabajo/a.png" --pagina 7)" = 2 ] || falla "page 7 accepted"
 [ "$(estado "$trabajo/a.png" --fila uno)" = 2 ] || falla "a row that is not a number accepted"
 [ "$(estado "$trabajo/a.png" --rom "$trabajo/no_existe.nds")" = 1 ] || falla "a missing image accepted"
 [ "$(estado "$trabajo/a.png" --activo no_existe)" = 1 ] || falla "a missing mod folder accepted"
@@ -24,5 +24,6 @@ pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 [ "$(pixel "$trabajo/opciones.png" 799 449)" = 0C1224 ] || falla "no footer band"
 "$herramienta" "$trabajo/principal.png"
 [ "$(identify -format '%wx%h' "$trabajo/principal.png")" = 400x225 ] || falla "not 400 x 225"
-[ "$(pixel "$trabajo/principal.png" 0 224)" = 254480 ] || falla "a footer band on the main page"
+# The main page's footer holds the hint for playing without mods.
+[ "$(pixel "$trabajo/principal.png" 0 224)" = 0C1224 ] || falla "no footer band on the main page"
 echo ok
