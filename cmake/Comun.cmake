@@ -67,13 +67,15 @@ macro(kv_buscar_libarchive)
     list(SORT _kv_prefijos ORDER DESCENDING)
     list(GET _kv_prefijos 0 _kv_marca)
     get_filename_component(_kv_arch "${_kv_marca}" DIRECTORY)
-    # Outside the cross toolchain's root: found where the prefix is.
-    find_library(KV_LIBARCHIVE_A NAMES libarchive.a libarchive_static.a PATHS "${_kv_arch}/lib"
-                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    # Outside the cross toolchain's root: found where the prefix is, each
+    # time (a cached path would outlive a newer prefix).
+    unset(_kv_libarchive_a)
+    find_library(_kv_libarchive_a NAMES libarchive.a libarchive_static.a PATHS "${_kv_arch}/lib"
+                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE REQUIRED)
     add_library(kv_libarchive INTERFACE)
     target_include_directories(kv_libarchive SYSTEM INTERFACE "${_kv_arch}/include")
     target_compile_definitions(kv_libarchive INTERFACE LIBARCHIVE_STATIC)
-    target_link_libraries(kv_libarchive INTERFACE "${KV_LIBARCHIVE_A}" "${_kv_arch}/lib/liblzma.a"
+    target_link_libraries(kv_libarchive INTERFACE "${_kv_libarchive_a}" "${_kv_arch}/lib/liblzma.a"
                           "${_kv_arch}/lib/libz.a" bcrypt)
   else()
     find_package(LibArchive 3.3 REQUIRED)
