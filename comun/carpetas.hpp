@@ -15,7 +15,7 @@ namespace kv {
 // UTF-16 pair) is skipped: joined back to the folder it would name nothing.
 inline std::vector<std::string> subcarpetas(const std::filesystem::path& carpeta) {
     std::vector<std::string> nombres;
-    for (const plataforma::Entrada& e : plataforma::listar(carpeta).value_or(std::vector<plataforma::Entrada>{})) {
+    for (const plataforma::Entrada& e : plataforma::listar_tipos(carpeta).value_or(std::vector<plataforma::Entrada>{})) {
         if (e.estado.tipo != plataforma::Tipo::carpeta) continue;
         std::string texto = plataforma::texto_utf8(e.nombre);
         if (plataforma::ruta_utf8(texto) == e.nombre) nombres.push_back(std::move(texto));

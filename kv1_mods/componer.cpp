@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -106,7 +107,7 @@ private:
     void copiar_para_overlay();
 
     kv::nds::Tablas t_;
-    std::map<std::string, std::uint32_t> rutas_;
+    std::unordered_map<std::string, std::uint32_t> rutas_;  // the image's path table, built once per composition
     std::uint64_t cursor_ = 0;
     bool negado_ = false;  // the runner refused to grow the image: it is not asked again
     std::map<std::string, kv::Piezas> piezas_;

@@ -352,6 +352,7 @@ private:
     // Each mod's plan, kept between key presses and read again only when its
     // folder changed.
     kv::plan::Planes planes_;
+    kv::plan::Indice indice_objetivos_;  // the targets of every planned mod, for analizar_mods
     // mods.cfg as last read or written (nothing: missing or unreadable) and
     // the mod folders' names then, sorted: what a hand edit is told by.
     std::optional<std::string> mods_cfg_visto_;

@@ -163,15 +163,18 @@ void Lanzador::analizar_mods() {
     // will compose. Every listed mod is planned (from the cache, unless its
     // folder changed): a mod switched on next needs no reading, and any mod's
     // page can name the folders it could not read.
-    std::vector<const kv::plan::PlanMod*> plan;
+    std::vector<const kv::plan::PlanMod*> plan, todos;
     for (Mod& m : mods) {
         m.ilegibles.clear();
         if (m.nombre_carpeta != kv::NombreMod::valido) continue;
         const kv::plan::PlanMod& p = planes_.de(dir_mods, m.carpeta, idioma);
         m.ilegibles = p.ilegibles;
+        todos.push_back(&p);
         if (m.activo) plan.push_back(&p);
     }
-    analisis = kv::plan::analizar(plan);
+    // While no plan was read again, a key that reorders or switches mods
+    // sorts no path: the index of every listed mod's targets is kept.
+    analisis = indice_objetivos_.analizar(todos, plan, planes_.leidos());
     auto choques = kv::plan::choques_por_mod(analisis, plan);
     for (Mod& m : mods) {
         const auto it = m.activo ? choques.find(m.carpeta) : choques.end();

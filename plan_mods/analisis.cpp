@@ -106,30 +106,60 @@ std::vector<const PlanMod*> punteros(const Plan& plan) {
     return r;
 }
 
-}  // namespace
-
-Analisis analizar(const std::vector<const PlanMod*>& plan) {
+// Patches (byte ranges) and backgrounds, appended to `a`: few next to the
+// files, and read off the plan at every analysis.
+void parches_y_fondos(const std::vector<const PlanMod*>& plan, Analisis& a) {
     const Nombres n(plan);
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> archivos;
-    std::unordered_map<std::string_view, std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>> piezas;
     std::unordered_map<std::string_view, std::vector<Tramo>> parches;
     std::vector<std::uint32_t> ficha, entrenamiento;
-
     for (const PlanMod* m : plan) {
         const std::uint32_t k = n.numero.at(m->nombre);
         if (m->fondo_ficha) ficha.push_back(k);
         if (m->fondo_entrenamiento) entrenamiento.push_back(k);
-        for (const Cambio& c : m->cambios) {
-            if (c.tipo == Cambio::Tipo::Archivo) archivos[c.ruta].push_back(k);
-            else piezas[c.ruta][c.pieza].push_back(k);
-        }
         for (const ParcheBytes& p : m->parches) {
             const std::uint64_t desde = p.offset;
             parches[p.ruta].push_back({desde, desde + p.bytes.size(), k});
         }
     }
+    std::vector<std::string_view> rutas;
+    rutas.reserve(parches.size());
+    for (const auto& par : parches) rutas.push_back(par.first);
+    std::sort(rutas.begin(), rutas.end());
+    Unicos unicos(n.nombre.size());
+    for (const std::string_view ruta : rutas) rangos(std::string(ruta), parches[ruta], n, unicos, a.objetivos);
+    if (!ficha.empty()) a.objetivos.push_back({Objetivo::Tipo::Fondo, "fondo_ficha.argb", 0, 0, 0, unicos.de(ficha, n)});
+    if (!entrenamiento.empty())
+        a.objetivos.push_back(
+            {Objetivo::Tipo::Fondo, "fondo_entrenamiento.argb", 0, 0, 0, unicos.de(entrenamiento, n)});
+}
 
-    // Targets come out in the order of their paths (and numbers), as before.
+}  // namespace
+
+void Indice::construir(const std::vector<const PlanMod*>& todos) {
+    numeros_.clear();
+    nombres_.clear();
+    destinos_.clear();
+    mods_.clear();
+    for (const PlanMod* m : todos)
+        if (numeros_.emplace(m->nombre, static_cast<std::uint32_t>(nombres_.size())).second)
+            nombres_.push_back(&m->nombre);
+
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> archivos;
+    std::unordered_map<std::string_view, std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>> piezas;
+    // A mod is noted once per target as long as its changes of it follow
+    // each other; analizar passes over the repeats that remain.
+    const auto anotar = [](std::vector<std::uint32_t>& mods, std::uint32_t k) {
+        if (mods.empty() || mods.back() != k) mods.push_back(k);
+    };
+    for (const PlanMod* m : todos) {
+        const std::uint32_t k = numeros_.at(m->nombre);
+        for (const Cambio& c : m->cambios) {
+            if (c.tipo == Cambio::Tipo::Archivo) anotar(archivos[c.ruta], k);
+            else anotar(piezas[c.ruta][c.pieza], k);
+        }
+    }
+
+    // Targets in the order of their paths (and numbers).
     const auto ordenadas = [](const auto& tabla) {
         std::vector<std::string_view> claves;
         claves.reserve(tabla.size());
@@ -137,26 +167,65 @@ Analisis analizar(const std::vector<const PlanMod*>& plan) {
         std::sort(claves.begin(), claves.end());
         return claves;
     };
-    Unicos unicos(n.nombre.size());
-    Analisis a;
-    for (const std::string_view ruta : ordenadas(archivos))
-        a.objetivos.push_back({Objetivo::Tipo::Archivo, std::string(ruta), 0, 0, 0, unicos.de(archivos[ruta], n)});
+    const auto destino = [&](Objetivo::Tipo tipo, std::string_view ruta, std::uint32_t numero,
+                             const std::vector<std::uint32_t>& mods) {
+        const auto desde = static_cast<std::uint32_t>(mods_.size());
+        mods_.insert(mods_.end(), mods.begin(), mods.end());
+        destinos_.push_back({tipo, ruta, numero, desde, static_cast<std::uint32_t>(mods_.size())});
+    };
+    destinos_.reserve(archivos.size());
+    for (const std::string_view ruta : ordenadas(archivos)) destino(Objetivo::Tipo::Archivo, ruta, 0, archivos[ruta]);
     for (const std::string_view ruta : ordenadas(piezas)) {
         const auto& porn = piezas[ruta];
         std::vector<std::uint32_t> numeros;
         numeros.reserve(porn.size());
         for (const auto& par : porn) numeros.push_back(par.first);
         std::sort(numeros.begin(), numeros.end());
-        for (const std::uint32_t numero : numeros)
-            a.objetivos.push_back({Objetivo::Tipo::Pieza, std::string(ruta), numero, 0, 0, unicos.de(porn.at(numero), n)});
+        for (const std::uint32_t numero : numeros) destino(Objetivo::Tipo::Pieza, ruta, numero, porn.at(numero));
     }
-    for (const std::string_view ruta : ordenadas(parches)) rangos(std::string(ruta), parches[ruta], n, unicos, a.objetivos);
-    if (!ficha.empty()) a.objetivos.push_back({Objetivo::Tipo::Fondo, "fondo_ficha.argb", 0, 0, 0, unicos.de(ficha, n)});
-    if (!entrenamiento.empty())
-        a.objetivos.push_back(
-            {Objetivo::Tipo::Fondo, "fondo_entrenamiento.argb", 0, 0, 0, unicos.de(entrenamiento, n)});
+}
+
+Analisis Indice::analizar(const std::vector<const PlanMod*>& todos, const std::vector<const PlanMod*>& plan,
+                          std::size_t version) {
+    // The same plans in another order (the launcher lists them in load
+    // order) are the same index.
+    std::vector<const PlanMod*> juntos = todos;
+    std::sort(juntos.begin(), juntos.end());
+    if (!hecho_ || version != version_ || juntos != todos_) {
+        construir(todos);
+        todos_ = std::move(juntos);
+        version_ = version;
+        hecho_ = true;
+    }
+    // Each mod's last place in the plan: of two mods changing one target,
+    // the one applied later holds it.
+    constexpr std::size_t kFuera = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> ultimo(nombres_.size(), kFuera);
+    for (std::size_t p = 0; p < plan.size(); ++p) {
+        const auto it = numeros_.find(plan[p]->nombre);
+        if (it == numeros_.end()) return Indice{}.analizar(plan, plan, 0);  // not one of `todos`
+        ultimo[it->second] = p;
+    }
+
+    Analisis a;
+    std::vector<std::pair<std::size_t, std::uint32_t>> activos;
+    for (const Destino& d : destinos_) {
+        activos.clear();
+        for (std::uint32_t i = d.desde; i < d.hasta; ++i)
+            if (const std::size_t p = ultimo[mods_[i]]; p != kFuera) activos.emplace_back(p, mods_[i]);
+        if (activos.empty()) continue;
+        std::sort(activos.begin(), activos.end());
+        activos.erase(std::unique(activos.begin(), activos.end()), activos.end());
+        std::vector<std::string> mods;
+        mods.reserve(activos.size());
+        for (const auto& [p, k] : activos) mods.push_back(*nombres_[k]);
+        a.objetivos.push_back({d.tipo, std::string(d.ruta), d.numero, 0, 0, std::move(mods)});
+    }
+    parches_y_fondos(plan, a);
     return a;
 }
+
+Analisis analizar(const std::vector<const PlanMod*>& plan) { return Indice{}.analizar(plan, plan, 0); }
 
 Analisis analizar(const Plan& plan) { return analizar(punteros(plan)); }
 
@@ -172,11 +241,17 @@ std::unordered_map<std::string, std::vector<Choque>> choques_por_mod(const Anali
             choques[o.mods[i]].push_back({o.ganador(), false, &o});
         }
     }
-    // Grouped by the other mod, in the order of their first entry in the plan.
+    // Grouped by the other mod, in the order of their first entry in the
+    // plan: each place looked up once, not at every comparison.
+    std::vector<std::pair<std::size_t, std::size_t>> puestos;  // (place of the other mod, index)
+    std::vector<Choque> ordenados;
     for (auto& [mod, lista] : choques) {
-        std::stable_sort(lista.begin(), lista.end(), [&](const Choque& x, const Choque& y) {
-            return n.puesto[n.numero.at(x.otro)] < n.puesto[n.numero.at(y.otro)];
-        });
+        puestos.clear();
+        for (std::size_t i = 0; i < lista.size(); ++i) puestos.emplace_back(n.puesto[n.numero.at(lista[i].otro)], i);
+        std::sort(puestos.begin(), puestos.end());
+        ordenados.clear();
+        for (const auto& [puesto, i] : puestos) ordenados.push_back(std::move(lista[i]));
+        lista.swap(ordenados);
     }
     return choques;
 }

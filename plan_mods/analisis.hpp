@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,37 @@ struct Analisis {
 Analisis analizar(const Plan& plan);
 // The same over plans kept elsewhere (kv::plan::Planes), in list order.
 Analisis analizar(const std::vector<const PlanMod*>& plan);
+
+// The whole files and pieces a set of mods changes, sorted once, with the
+// mods that change each: the analysis of any order of any of those mods is
+// then work on numbers alone, so a key that reorders or switches mods reads
+// and sorts no path again (a mod of 100,000 files costs one pass).
+class Indice {
+public:
+    // analizar(plan), where every mod of `plan` is one of `todos`. The index
+    // of `todos` is kept while `version` and the plans listed in `todos` stay
+    // the same; `version` must change whenever one of those plans may have
+    // (kv::plan::Planes::leidos does).
+    Analisis analizar(const std::vector<const PlanMod*>& todos, const std::vector<const PlanMod*>& plan,
+                      std::size_t version);
+
+private:
+    struct Destino {
+        Objetivo::Tipo tipo;
+        std::string_view ruta;
+        std::uint32_t numero;
+        std::uint32_t desde, hasta;  // its mods, numbered as in `nombres_`: mods_[desde, hasta)
+    };
+    void construir(const std::vector<const PlanMod*>& todos);
+
+    bool hecho_ = false;
+    std::size_t version_ = 0;
+    std::vector<const PlanMod*> todos_;  // sorted
+    std::unordered_map<std::string_view, std::uint32_t> numeros_;  // mod names of `todos_`
+    std::vector<const std::string*> nombres_;
+    std::vector<Destino> destinos_;  // in the analysis' order
+    std::vector<std::uint32_t> mods_;
+};
 
 // A target two mods change, seen from one of them.
 struct Choque {

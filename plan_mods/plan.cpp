@@ -67,7 +67,7 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
 }
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
-void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::uint64_t tamano,
+void clasificar(PlanMod& m, std::string_view rel, fs::path archivo, std::uint64_t tamano,
                 const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
@@ -84,7 +84,7 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::
         return;
     }
     if (rel.starts_with("pk/")) {
-        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), archivo, tamano};
+        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), std::move(archivo), tamano};
         std::string idioma_pieza;
         switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza, idioma_pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
@@ -112,28 +112,26 @@ void clasificar(PlanMod& m, std::string_view rel, const fs::path& archivo, std::
         rel.remove_prefix(barra + 1);
         if (suyo != idioma) {
             m.omitidos.push_back({Motivo::OtroIdioma, std::string(completa), std::string(suyo),
-                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano}});
+                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano}});
             return;
         }
     }
-    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), archivo, tamano});
+    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano});
 }
 
+// `tamanos`: each file's size is wanted (the composition asks the runner for
+// room once, for all of them), which costs a call per file; the launcher's
+// view wants only the names and kinds, which the listing itself gives.
 PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma,
-                   Vistos* vistos) {
+                   Vistos* vistos, bool tamanos) {
     PlanMod m;
     m.nombre = nombre;
     m.carpeta = carpeta_mods / plataforma::ruta_utf8(nombre);
-    m.fondo_ficha = fondo(m.carpeta / "fondo_ficha.argb", vistos);
-    m.fondo_entrenamiento = fondo(m.carpeta / "fondo_entrenamiento.argb", vistos);
-    mirar(m.carpeta / "parches.txt", vistos);
-    m.existe = mirar(m.carpeta, vistos).tipo == plataforma::Tipo::carpeta;
-    if (!m.existe) return m;
 
     // Folder by folder, so that one that cannot be read costs only its own
     // files: the rest of the mod is still planned, and the folder is named.
-    // The listing gives each file's size too: the composition asks the
-    // runner for room once, for all of them.
+    // A folder's own state (what the cache checks it by) comes with its
+    // listing.
     struct Archivo {
         std::string rel;
         fs::path ruta;
@@ -142,26 +140,41 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
     };
     std::vector<Archivo> archivos;
     std::vector<std::pair<std::string, fs::path>> pendientes{{"", m.carpeta}};
+    plataforma::Estado propia;
     while (!pendientes.empty()) {
         auto [rel_carpeta, carpeta] = std::move(pendientes.back());
         pendientes.pop_back();
-        const auto entradas = plataforma::listar(carpeta);
+        const auto entradas = tamanos ? plataforma::listar(carpeta, vistos ? &propia : nullptr)
+                                      : plataforma::listar_tipos(carpeta, vistos ? &propia : nullptr);
+        const bool raiz = rel_carpeta.empty();
         if (!entradas) {
+            if (raiz) {
+                // Missing, not a folder, or a folder it may not read.
+                m.existe = mirar(carpeta, vistos).tipo == plataforma::Tipo::carpeta;
+                if (!m.existe) return m;
+            }
             m.ilegibles.push_back(std::move(rel_carpeta));
             continue;
         }
+        if (vistos) vistos->emplace_back(carpeta, propia);
+        if (raiz) m.existe = true;
         for (const plataforma::Entrada& e : *entradas) {
             // ROM paths are bytes; a mod's file names reach them as UTF-8.
-            std::string rel = rel_carpeta.empty() ? std::string() : rel_carpeta + "/";
+            std::string rel = raiz ? std::string() : rel_carpeta + "/";
             rel += plataforma::texto_utf8(e.nombre);
             fs::path ruta = carpeta / e.nombre;
+            if (raiz && e.estado.tipo != plataforma::Tipo::carpeta) {
+                // The top-level files read for what they hold: a change to
+                // one shows in its own state, not in its folder's.
+                if (rel == "fondo_ficha.argb") m.fondo_ficha = fondo(ruta, vistos);
+                else if (rel == "fondo_entrenamiento.argb") m.fondo_entrenamiento = fondo(ruta, vistos);
+                else if (rel == "parches.txt") mirar(ruta, vistos);
+            }
             switch (e.estado.tipo) {
             case plataforma::Tipo::archivo: archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano}); break;
             case plataforma::Tipo::carpeta:
                 // A link to a folder is not walked: it could lead back up.
-                if (e.enlace) break;
-                if (vistos) vistos->emplace_back(ruta, e.estado);
-                pendientes.emplace_back(std::move(rel), std::move(ruta));
+                if (!e.enlace) pendientes.emplace_back(std::move(rel), std::move(ruta));
                 break;
             case plataforma::Tipo::otro: m.no_normales.push_back(std::move(rel)); break;
             case plataforma::Tipo::ninguno: break;  // a broken link, or gone meanwhile
@@ -171,7 +184,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
     std::sort(archivos.begin(), archivos.end());
     std::sort(m.ilegibles.begin(), m.ilegibles.end());
     std::sort(m.no_normales.begin(), m.no_normales.end());
-    for (const Archivo& a : archivos) clasificar(m, a.rel, a.ruta, a.tamano, idioma);
+    for (Archivo& a : archivos) clasificar(m, a.rel, std::move(a.ruta), a.tamano, idioma);
     return m;
 }
 
@@ -243,12 +256,12 @@ std::vector<ParcheBytes> leer_parches(Vista texto, std::vector<unsigned>* ilegib
 Plan planificar(const fs::path& carpeta_mods, const std::vector<std::string>& activos, const std::string& idioma) {
     Plan plan;
     plan.mods.reserve(activos.size());
-    for (const std::string& nombre : activos) plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr));
+    for (const std::string& nombre : activos) plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr, true));
     return plan;
 }
 
 PlanMod planificar_mod(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma) {
-    return planificar(carpeta_mods, nombre, idioma, nullptr);
+    return planificar(carpeta_mods, nombre, idioma, nullptr, true);
 }
 
 bool Planes::al_dia(const Guardado& g) const {
@@ -270,7 +283,7 @@ const PlanMod& Planes::de(const fs::path& carpeta_mods, const std::string& nombr
     if (g.leido != 0 && al_dia(g)) return g.plan;
     g.vistos.clear();
     g.leido = ahora();
-    g.plan = planificar(carpeta_mods, nombre, idioma, &g.vistos);
+    g.plan = planificar(carpeta_mods, nombre, idioma, &g.vistos, false);
     ++leidos_;
     return g.plan;
 }

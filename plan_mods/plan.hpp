@@ -64,7 +64,7 @@ struct Cambio {
     std::uint32_t pieza = 0;     // the piece's number
     std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
     std::filesystem::path archivo;  // the file in the mod folder
-    std::uint64_t tamano = 0;       // its size when the folder was read
+    std::uint64_t tamano = 0;       // its size when the folder was read (0 in the plans Planes keeps)
 };
 
 // A file of a mod the composition skips, and why.
@@ -128,6 +128,8 @@ PlanMod planificar_mod(const std::filesystem::path& carpeta_mods, const std::str
 // changes the folder's time), parches.txt or a background. Whatever was
 // changed too recently for the file system's clock to tell a later change
 // apart is read again next time, as is a mod with folders it could not read.
+// These plans leave files' sizes out: the listing tells the kinds without a
+// call per file, which is most of the reading of a large mod.
 class Planes {
 public:
     // The plan of `nombre`, current with its folder. The reference stays

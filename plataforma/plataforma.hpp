@@ -106,8 +106,14 @@ struct Entrada {
 };
 
 // The entries of `carpeta` but "." and "..", in the listing's order; nothing
-// when it cannot be read (missing, not a folder, no permission).
-std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta);
+// when it cannot be read (missing, not a folder, no permission). `propia`,
+// when given, receives the folder's own state.
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta, Estado* propia = nullptr);
+// The same where only the kinds of the entries matter (a walk of thousands
+// of files): the kind comes from the listing itself wherever the file system
+// gives it, with no call per entry, so an entry's `estado` holds its `tipo`
+// alone (size and time 0); a link is still followed, and its state is whole.
+std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia = nullptr);
 
 // Removes the file; false when it could not.
 bool borrar(const std::filesystem::path& archivo);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -85,38 +86,70 @@ Estado estado(const std::filesystem::path& ruta) {
     return desde_stat(st);
 }
 
-std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta) {
+namespace {
+
+// Every entry of the open folder `fd` but "." and "..", with the kind the
+// listing gives (DT_UNKNOWN where the file system tells none), read straight
+// from the kernel: readdir's fdopendir would ask twice more per folder what
+// the open below already settled. False when the listing failed.
+template <class F>
+bool por_entradas(int fd, F&& f) {
+    alignas(8) char bloque[32 * 1024];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t i = 0; i < n;) {
+            const auto* d = reinterpret_cast<const struct dirent64*>(bloque + i);
+            i += d->d_reclen;
+            const std::string_view nombre = d->d_name;
+            if (nombre == "." || nombre == "..") continue;
+            f(d->d_name, d->d_type);
+        }
+    }
+}
+
+// `completa`: every entry's whole state (one call each); else only the
+// kind, asked for only where the listing did not tell it or a link hides it.
+std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa) {
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    struct stat st {};
+    if (propia) *propia = ::fstat(fd, &st) == 0 ? desde_stat(st) : Estado{};
     std::vector<Entrada> entradas;
-    bool bien = true;
-    for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(d);
-        if (!e) {
-            bien = errno == 0;
-            break;
+    const bool bien = por_entradas(fd, [&](const char* nombre, unsigned char tipo) {
+        Entrada e;
+        e.nombre = std::string(nombre);
+        if (!completa && tipo == DT_REG) {
+            e.estado.tipo = Tipo::archivo;
+        } else if (!completa && tipo == DT_DIR) {
+            e.estado.tipo = Tipo::carpeta;
+        } else if (!completa && tipo != DT_LNK && tipo != DT_UNKNOWN) {
+            e.estado.tipo = Tipo::otro;
+        } else {
+            st = {};
+            if (tipo == DT_LNK || (::fstatat(fd, nombre, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+                e.enlace = true;
+                if (::fstatat(fd, nombre, &st, 0) != 0) st = {};
+            }
+            if (st.st_mode != 0) e.estado = desde_stat(st);
         }
-        const std::string_view nombre = e->d_name;
-        if (nombre == "." || nombre == "..") continue;
-        Entrada entrada;
-        entrada.nombre = std::string(nombre);
-        struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
-            entrada.enlace = true;
-            if (::fstatat(fd, e->d_name, &st, 0) != 0) st = {};
-        }
-        if (st.st_mode != 0) entrada.estado = desde_stat(st);
-        entradas.push_back(std::move(entrada));
-    }
-    ::closedir(d);
+        entradas.push_back(std::move(e));
+    });
+    ::close(fd);
     if (!bien) return std::nullopt;
     return entradas;
+}
+
+}  // namespace
+
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta, Estado* propia) {
+    return listar_en(carpeta, propia, true);
+}
+
+std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
+    return listar_en(carpeta, propia, false);
 }
 
 bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }

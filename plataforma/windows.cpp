@@ -97,7 +97,8 @@ Estado estado(const std::filesystem::path& ruta) {
     return de_atributos(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime);
 }
 
-std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta) {
+std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta, Estado* propia) {
+    if (propia) *propia = estado(carpeta);
     const std::wstring base = larga(carpeta).native();
     const std::wstring patron = base + (base.ends_with(L'\\') ? L"*" : L"\\*");
     WIN32_FIND_DATAW d{};
@@ -125,6 +126,11 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta)
     FindClose(h);
     if (!bien) return std::nullopt;
     return entradas;
+}
+
+// The listing gives sizes and times along with the kinds at no extra cost.
+std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
+    return listar(carpeta, propia);
 }
 
 bool borrar(const std::filesystem::path& archivo) { return DeleteFileW(larga(archivo).c_str()) != 0; }

@@ -262,27 +262,36 @@ TEST_F(Generado, ElGanadorDeCadaObjetivoEsElQueQuedaEnLaImagen) {
     kv1::g_trucos.clear();
 }
 
+// Each target as "path number from-to mods", the mods' names run together.
+std::vector<std::string> lineas(const kv::plan::Analisis& an) {
+    std::vector<std::string> r;
+    for (const Objetivo& o : an.objetivos) {
+        std::string mods;
+        for (const std::string& m : o.mods) mods += m;
+        r.push_back(o.ruta + " " + std::to_string(o.numero) + " " + std::to_string(o.desde) + "-" +
+                    std::to_string(o.hasta) + " " + mods);
+    }
+    return r;
+}
+
 // How the analysis reports what it found: ranges cut where the writers
 // change, and each mod's view grouped by the other mod.
-TEST(Analisis, RangosCortadosYChoquesPorMod) {
-    prueba::CarpetaTemporal t;
+// Three mods a, b, c that clash over a file, a piece and patched bytes.
+void tres_mods(prueba::CarpetaTemporal& t) {
     t.escribir("mods/a/parches.txt", "/f.bin 10 1 1 1 1\n/g.bin 0 1\n");
     t.escribir("mods/b/parches.txt", "/f.bin 12 2 2 2 2\n");
     t.escribir("mods/b/data_qx/x.bin", "b");
     t.escribir("mods/c/data_qx/x.bin", "c");
     t.escribir("mods/c/pk/eve/7.bin", "c");
     t.escribir("mods/a/pk/eve/07", "a");
+}
+
+TEST(Analisis, RangosCortadosYChoquesPorMod) {
+    prueba::CarpetaTemporal t;
+    tres_mods(t);
     const kv::plan::Plan plan = kv::plan::planificar(t / "mods", {"a", "b", "c"}, "en");
     const kv::plan::Analisis an = kv::plan::analizar(plan);
-
-    std::vector<std::string> vistos;
-    for (const Objetivo& o : an.objetivos) {
-        std::string mods;
-        for (const std::string& m : o.mods) mods += m;
-        vistos.push_back(o.ruta + " " + std::to_string(o.numero) + " " + std::to_string(o.desde) + "-" +
-                         std::to_string(o.hasta) + " " + mods);
-    }
-    EXPECT_THAT(vistos, ElementsAre("/data_qx/x.bin 0 0-0 bc", "/data_qx/script/eve 7 0-0 ac",
+    EXPECT_THAT(lineas(an), ElementsAre("/data_qx/x.bin 0 0-0 bc", "/data_qx/script/eve 7 0-0 ac",
                                     "/f.bin 0 16-18 a", "/f.bin 0 18-20 ab", "/f.bin 0 20-22 b", "/g.bin 0 0-1 a"));
 
     const auto resumen = [&](const std::string& m) {
@@ -294,6 +303,37 @@ TEST(Analisis, RangosCortadosYChoquesPorMod) {
     EXPECT_THAT(resumen("a"), ElementsAre("pierde ante b: /f.bin", "pierde ante c: /data_qx/script/eve"));
     EXPECT_THAT(resumen("b"), ElementsAre("gana a a: /f.bin", "pierde ante c: /data_qx/x.bin"));
     EXPECT_THAT(resumen("c"), ElementsAre("gana a a: /data_qx/script/eve", "gana a b: /data_qx/x.bin"));
+}
+
+// The index the launcher keeps between keys gives, for every order and
+// every subset of the mods it was built over, what a fresh analysis gives;
+// and a set of plans it was not built over is analysed afresh.
+TEST(Analisis, IndiceGuardadoIgualQueAnalisisNueva) {
+    prueba::CarpetaTemporal t;
+    tres_mods(t);
+    t.escribir("mods/a/data_qx/x.bin", "a");
+    t.escribir("mods/a/idioma/en/data_qx/x.bin", "a");  // a second change of the same target
+    t.escribir("mods/c/fondo_ficha.argb", std::string(kv::plan::kFondoBytes, 'c'));
+    const kv::plan::Plan plan = kv::plan::planificar(t / "mods", {"a", "b", "c"}, "en");
+    const std::vector<const kv::plan::PlanMod*> todos = {&plan.mods[0], &plan.mods[1], &plan.mods[2]};
+
+    kv::plan::Indice indice;
+    std::vector<std::size_t> orden = {0, 1, 2};
+    do {
+        for (unsigned subconjunto = 0; subconjunto < 8; ++subconjunto) {
+            std::vector<const kv::plan::PlanMod*> activos;
+            for (const std::size_t i : orden)
+                if (subconjunto & (1u << i)) activos.push_back(todos[i]);
+            SCOPED_TRACE(::testing::PrintToString(orden) + " " + std::to_string(subconjunto));
+            EXPECT_EQ(lineas(indice.analizar(todos, activos, 1)), lineas(kv::plan::analizar(activos)));
+        }
+    } while (std::next_permutation(orden.begin(), orden.end()));
+
+    // A mod the index does not hold: the plan is analysed on its own.
+    t.escribir("mods/d/data_qx/x.bin", "d");
+    const kv::plan::Plan otro = kv::plan::planificar(t / "mods", {"d", "a"}, "en");
+    const std::vector<const kv::plan::PlanMod*> ajenos = {&otro.mods[0], &otro.mods[1]};
+    EXPECT_EQ(lineas(indice.analizar(todos, ajenos, 1)), lineas(kv::plan::analizar(ajenos)));
 }
 
 }  // namespace

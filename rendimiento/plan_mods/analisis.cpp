@@ -61,13 +61,25 @@ Escenario& escenario(int mods) {
     return *e;
 }
 
-// Folders read and analysed, as at every reload of the list.
+// Folders read and analysed as the launcher does when it starts: every plan
+// read afresh into the cache the later keys use.
 void PlanificarYAnalizar(benchmark::State& estado) {
     const Escenario& e = escenario(static_cast<int>(estado.range(0)));
     for (auto _ : estado) {
-        const kv::plan::Plan plan = kv::plan::planificar(e.carpeta, e.activos, "en");
+        kv::plan::Planes planes;
+        std::vector<const kv::plan::PlanMod*> plan;
+        for (const std::string& m : e.activos) plan.push_back(&planes.de(e.carpeta, m, "en"));
         const kv::plan::Analisis a = kv::plan::analizar(plan);
         benchmark::DoNotOptimize(a.objetivos.data());
+    }
+}
+
+// The composition's reading (each file's size too), without the analysis.
+void PlanificarConTamanos(benchmark::State& estado) {
+    const Escenario& e = escenario(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        const kv::plan::Plan plan = kv::plan::planificar(e.carpeta, e.activos, "en");
+        benchmark::DoNotOptimize(plan.mods.data());
     }
 }
 
@@ -83,5 +95,6 @@ void SoloAnalizar(benchmark::State& estado) {
 
 BENCHMARK(PlanificarYAnalizar)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(SoloAnalizar)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanificarConTamanos)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

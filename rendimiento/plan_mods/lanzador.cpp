@@ -45,6 +45,7 @@ struct Coleccion {
 const Coleccion& dos_mil() {
     static const Coleccion c = [] {
         Coleccion c("kv_rendimiento_2000_mods");
+        fs::create_directories(c.raiz / "mods");
         std::ofstream cfg(c.raiz / "mods" / "mods.cfg");
         for (int m = 0; m < 2000; ++m) {
             const std::string nombre = "mod_" + std::to_string(m);
