@@ -48,3 +48,38 @@ macro(kv_buscar_sdl3)
     find_package(SDL3 3.2 CONFIG REQUIRED PATHS ${_kv_prefijos} NO_DEFAULT_PATH)
   endif()
 endmacro()
+
+# libarchive (the launcher's mod installs): Debian's on Linux; for Windows the
+# static build scripts/preparar.sh makes under the user's cache folder, with
+# its zlib and liblzma, so that no DLL of theirs goes beside the program.
+# Gives the target kv_libarchive.
+macro(kv_buscar_libarchive)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+      set(_kv_cache "$ENV{XDG_CACHE_HOME}/kelvaro")
+    else()
+      set(_kv_cache "$ENV{HOME}/.cache/kelvaro")
+    endif()
+    file(GLOB _kv_prefijos "${_kv_cache}/libarchive-zlib-lzma-mingw-*/.completo")
+    if(NOT _kv_prefijos)
+      message(FATAL_ERROR "No Windows libarchive: run scripts/preparar.sh windows")
+    endif()
+    list(SORT _kv_prefijos ORDER DESCENDING)
+    list(GET _kv_prefijos 0 _kv_marca)
+    get_filename_component(_kv_arch "${_kv_marca}" DIRECTORY)
+    # Outside the cross toolchain's root: found where the prefix is, each
+    # time (a cached path would outlive a newer prefix).
+    unset(_kv_libarchive_a)
+    find_library(_kv_libarchive_a NAMES libarchive.a libarchive_static.a PATHS "${_kv_arch}/lib"
+                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE REQUIRED)
+    add_library(kv_libarchive INTERFACE)
+    target_include_directories(kv_libarchive SYSTEM INTERFACE "${_kv_arch}/include")
+    target_compile_definitions(kv_libarchive INTERFACE LIBARCHIVE_STATIC)
+    target_link_libraries(kv_libarchive INTERFACE "${_kv_libarchive_a}" "${_kv_arch}/lib/liblzma.a"
+                          "${_kv_arch}/lib/libz.a" bcrypt)
+  else()
+    find_package(LibArchive 3.3 REQUIRED)
+    add_library(kv_libarchive INTERFACE)
+    target_link_libraries(kv_libarchive INTERFACE LibArchive::LibArchive)
+  endif()
+endmacro()

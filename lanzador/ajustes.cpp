@@ -46,6 +46,8 @@ void Lanzador::iniciar(const Rom& rom) {
     // those of the files the launcher writes, where it writes them.
     kv::plataforma::limpiar_temporales(dir_datos, {"lanzador.cfg", "controles.cfg", "idiomas.cfg", "kv1_menu.cfg"});
     kv::plataforma::limpiar_temporales(dir_mods, {"mods.cfg"});
+    // What an install cut off left (nothing of it was renamed into place).
+    kv::plataforma::limpiar_instalaciones(dir_mods);
 
     // The game's own font; without it the menu is drawn without text.
     if (kv::Bytes nftr; rom.archivo("/data_qx/font/FONT12T.NFTR", nftr, kv::kMaxBytesNftr))

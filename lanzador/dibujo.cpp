@@ -60,7 +60,11 @@ int primera_fila(int pagina, int n, int seleccion) {
 }
 
 Rect rectangulo_fila(int pagina, int i, int n, int seleccion) {
-    if (pagina == 4 || pagina == 6) return {(412 - 162 * n) / 2 + 162 * i, 179, 150, 20};
+    if (pagina == 4 || pagina == 6 || pagina == kPaginaPregunta) {
+        // Buttons side by side under the panel; three take narrower ones.
+        const int paso = n <= 2 ? 162 : 128;
+        return {(412 - paso * n) / 2 + paso * i, 179, paso - 12, 20};
+    }
     if (pagina == 1 && n > kFilasSinDesplazar) {
         // A page of two columns of eight, filled as the short lists are: down
         // the left column, then down the right one.
@@ -322,6 +326,27 @@ void Lanzador::dibujar_detalle(const Mod& m) {
           1, estado.borde);
 }
 
+void Lanzador::dibujar_pregunta() {
+    rellenar(15, 69, 384, 173, kBordePanel);
+    rellenar(16, 70, 383, 172, kInteriorPanel);
+    std::string nombre;
+    if (pregunta == kPreguntaReemplazar) {
+        for (const instalar::ModHallado& m : examen_.mods) {
+            if (nombre.size() > 1024) break;  // the panel shows far less
+            if (m.existe) nombre += (nombre.empty() ? "" : "\", \"") + m.nombre;
+        }
+    } else if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size())) {
+        nombre = mods[static_cast<std::size_t>(mod_detalle)].nombre;
+    }
+    const std::string t =
+        rellenar_texto(pregunta == kPreguntaReemplazar ? textos.pregunta_reemplazar : textos.pregunta_quitar, {nombre});
+    // Asked once per install or removal: wrapped when drawn, a handful of lines.
+    const std::vector<std::string> lineas = lineas_descripcion(juego(cortar(t, 1024)));
+    for (int i = 0; i < kLineasVisibles + 1 && i < static_cast<int>(lineas.size()); ++i)
+        texto(22, 74 + 12 * i, lineas[static_cast<std::size_t>(i)], kTextoLlano.arriba, kTextoLlano.abajo, 1,
+              kTextoLlano.borde);
+}
+
 void Lanzador::dibujar() {
     // Background: a vertical gradient with diagonal stripes six pixels wide.
     for (int y = 0; y < kAlto; ++y) {
@@ -354,6 +379,9 @@ void Lanzador::dibujar() {
     case 4: titulo_pagina = detalle ? &detalle->nombre : nullptr; break;
     case 5: titulo_pagina = &textos.jugar_red; break;
     case 6: titulo_pagina = problema.solo_aviso() ? &textos.titulo_aviso : &textos.no_se_puede_jugar; break;
+    case kPaginaPregunta:
+        titulo_pagina = pregunta == kPreguntaReemplazar ? &textos.boton_instalar : &textos.boton_quitar;
+        break;
     default: break;
     }
     if (titulo_pagina) {
@@ -364,6 +392,7 @@ void Lanzador::dibujar() {
 
     if (detalle) dibujar_detalle(*detalle);
     if (pagina == 6) dibujar_problema();
+    if (pagina == kPaginaPregunta) dibujar_pregunta();
 
     if (pagina == 1 && mods.empty()) {
         const std::string t = juego(textos.sin_mods);
@@ -407,6 +436,8 @@ void Lanzador::dibujar() {
         pie = aviso.empty() ? &textos.guardado : &aviso;
     } else if (pagina == 5) {
         pie = editando_ip ? &textos.escribe_ip : &textos.ayuda_red;
+    } else if (pagina == 1 && seleccion == static_cast<int>(mods.size())) {
+        pie = &textos.ayuda_instalar;
     } else if (pagina == 1 && !mods.empty()) {
         // What the selected row offers: on a mod, switching it (and, for an
         // active one, the load order, or what its mark means); on Back, the
@@ -442,7 +473,7 @@ void Lanzador::dibujar() {
         }
     } else if (pagina == 0) {
         pie = &textos.ayuda_sin_mods;
-    } else if (pagina != 6) {
+    } else if (pagina != 6 && pagina != kPaginaPregunta) {
         pie = &textos.cambios_al_jugar;
     }
     if (pie) {

@@ -2,8 +2,11 @@
 // the operations the main loop calls.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 #include "analisis.hpp"
 #include "antes_de_jugar.hpp"
 #include "comprobar.hpp"
+#include "instalar.hpp"
 #include "mods_cfg.hpp"
 #include "nftr.hpp"
 #include "rom.hpp"
@@ -55,6 +59,14 @@ inline constexpr int kSalir = 3;
 // A session with composition turned off (KV1_SIN_MODS=1); mods.cfg stays as it is.
 inline constexpr int kJugarSinMods = 4;
 inline constexpr int kJugarRedSinMods = 5;
+// "Install mod...": the main loop opens the system's file dialog, and hands
+// what the player picks to `instalar`.
+inline constexpr int kElegirArchivo = 6;
+
+// The question page (its number among the menu's pages) and what it asks.
+inline constexpr int kPaginaPregunta = 7;
+inline constexpr int kPreguntaReemplazar = 1;  // an installed mod's folder exists: Replace, Keep both, Cancel
+inline constexpr int kPreguntaQuitar = 2;      // Remove the detail page's mod: Remove, Cancel
 
 // A row's inner rectangle; its one-pixel border lies just outside it.
 struct Rect {
@@ -106,6 +118,10 @@ std::string marca(const Mod& m);
 class Lanzador {
 public:
     Lanzador();
+    // Stops an install in progress (it cleans up after itself) and waits for it.
+    ~Lanzador();
+    Lanzador(const Lanzador&) = delete;
+    Lanzador& operator=(const Lanzador&) = delete;
 
     // Settings (stored in the data folder).
     std::vector<std::uint32_t> pixeles;  // kAncho × kAlto, 0xAARRGGBB; sized once, by the constructor
@@ -145,6 +161,7 @@ public:
     int seleccion_previa = 0;
     int accion_pendiente = 0;
     bool bios_aceptada = false;  // a missing BIOS folder, once played through, is not asked again
+    int pregunta = 0;  // on the question page: kPreguntaReemplazar or kPreguntaQuitar
 
     Fuente fuente;  // the game's font; empty (unusable) without one in the ROM
     Textos textos;  // of `idioma`
@@ -177,6 +194,19 @@ public:
     void mover_mod(int dir);
     // The place of the mod of folder `carpeta` in `mods`, if listed.
     std::optional<std::size_t> indice_de(const std::string& carpeta) const;
+
+    // Installs mods from archives or folders (dropped on the window, given on
+    // the command line, picked in the file dialog), one after another. The
+    // work runs beside the menu; `avanzar_instalacion`, called every frame,
+    // takes it a step further: a folder that exists asks first, a new mod is
+    // switched on at the end of the load order and its page opens, the
+    // footer says what happened.
+    void instalar(const std::vector<std::filesystem::path>& fuentes);
+    void avanzar_instalacion();
+    // Whether an install is queued, running or waiting for an answer.
+    bool instalando() const { return fase_ != Fase::libre || !cola_.empty(); }
+    // Until the install in progress ends or asks (for tests and tools).
+    void esperar_instalacion();
 
     // Ends a key capture: `nombre` (an SDL scancode name) becomes the key of
     // control `tecla_captura` and is saved at once, unless it is empty or
@@ -251,7 +281,7 @@ public:
     // changes, except the footer notice, which counts down drawn frames; an
     // animation added to the menu must answer here too (the main loop draws
     // nothing new while this is false and no event comes).
-    bool se_mueve() const { return aviso_frames > 0; }
+    bool se_mueve() const { return aviso_frames > 0 || fase_ == Fase::examinando || fase_ == Fase::instalando; }
     // Draws game-encoded text at (x, y): font pixels of value 2 in `borde`, the
     // others in `arriba` (upper half of the cell) or `abajo` (lower half).
     void texto(int x, int y, const std::string& s, std::uint32_t arriba, std::uint32_t abajo, int escala, std::uint32_t borde);
@@ -259,6 +289,25 @@ public:
     int ancho_texto(const std::string& s) const;
 
 private:
+    enum class Fase { libre, examinando, preguntando, instalando };
+    // The answer to the question page's row `fila`.
+    void responder(int fila);
+    // The install's second step, with what to do with existing folders.
+    void ejecutar_instalacion(instalar::Decision decision);
+    void terminar_instalacion(const instalar::Resultado& r);
+    void avisar(std::string texto, int frames = 240);
+    // The question page's panel.
+    void dibujar_pregunta();
+
+    std::deque<std::filesystem::path> cola_;
+    Fase fase_ = Fase::libre;
+    std::future<instalar::Examen> examen_futuro_;
+    std::future<instalar::Resultado> resultado_futuro_;
+    instalar::Examen examen_;
+    std::string fuente_actual_;  // its file name, for the footer
+    std::atomic<bool> cancelar_{false};
+    int pagina_antes_ = 0, seleccion_antes_ = 0;
+
     // The footer's notice after every save: "saved", or that saving failed.
     void avisar_guardado(bool bien);
     // Switches mod `i` on or off and saves mods.cfg; a mod whose folder name
@@ -308,6 +357,9 @@ private:
     // the mod folders' names then, sorted: what a hand edit is told by.
     std::optional<std::string> mods_cfg_visto_;
     std::vector<std::string> carpetas_vistas_;
+    // The mods folder's subfolders that are mods (an install's temporary
+    // folder is not).
+    std::vector<std::string> carpetas_de_mods() const;
     std::unordered_map<std::string, std::size_t> indice_;  // folder name to its place in `mods`
 
     // The detail page's description as last wrapped: wrapping is done when

@@ -14,7 +14,16 @@ namespace {
 // Window sizes by the stored index `tamano`.
 constexpr std::array<const char*, 3> kTam = {"480p", "720p", "1080p"};
 
-enum Pagina { kPrincipal = 0, kMods = 1, kOpciones = 2, kControles = 3, kDetalle = 4, kRed = 5, kMensaje = 6 };
+enum Pagina {
+    kPrincipal = 0,
+    kMods = 1,
+    kOpciones = 2,
+    kControles = 3,
+    kDetalle = 4,
+    kRed = 5,
+    kMensaje = 6,
+    kPregunta = kPaginaPregunta,
+};
 
 // Rows of the options page.
 enum FilaOpciones {
@@ -94,9 +103,11 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
     }
     case kDetalle: {
         std::vector<std::string> filas;
-        if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size()))
+        if (mod_detalle >= 0 && mod_detalle < static_cast<int>(mods.size())) {
             filas.push_back(mods[static_cast<std::size_t>(mod_detalle)].activo ? t.boton_desactivar
                                                                                  : t.boton_activar);
+            filas.push_back(t.boton_quitar);
+        }
         filas.push_back(t.boton_volver);
         return filas;
     }
@@ -115,20 +126,24 @@ std::vector<std::string> Lanzador::opciones_actuales() const {
     case kMensaje:
         if (problema.solo_aviso()) return {t.boton_jugar_igualmente, t.boton_volver};
         return {t.boton_entendido};
+    case kPregunta:
+        if (pregunta == kPreguntaReemplazar) return {t.boton_reemplazar, t.boton_ambos, t.boton_cancelar};
+        return {t.boton_quitar, t.boton_cancelar};
     default:
         return {};
     }
 }
 
 int Lanzador::num_filas() const {
-    if (pagina == kMods) return static_cast<int>(mods.size()) + 1;
+    if (pagina == kMods) return static_cast<int>(mods.size()) + 2;  // the mods, "Install mod...", Back
     return static_cast<int>(opciones_actuales().size());
 }
 
 std::string Lanzador::texto_fila(int i) const {
     if (pagina == kMods) {
-        if (i < 0 || i > static_cast<int>(mods.size())) return {};
-        if (i == static_cast<int>(mods.size())) return textos.boton_volver;
+        if (i < 0 || i > static_cast<int>(mods.size()) + 1) return {};
+        if (i == static_cast<int>(mods.size())) return textos.boton_instalar;
+        if (i == static_cast<int>(mods.size()) + 1) return textos.boton_volver;
         const Mod& m = mods[static_cast<std::size_t>(i)];
         return (m.activo ? "[x]" : "[ ]") + marca(m) + " " + m.nombre;
     }
@@ -231,6 +246,8 @@ int Lanzador::aceptar() {
     case kMods:
         if (es_volver) {
             volver();
+        } else if (seleccion == static_cast<int>(mods.size())) {
+            return kElegirArchivo;
         } else {
             mod_detalle = seleccion;
             pagina = kDetalle;
@@ -261,11 +278,16 @@ int Lanzador::aceptar() {
     case kDetalle:
         if (es_volver) {
             volver();
+        } else if (seleccion == 1) {
+            pagina = kPregunta;
+            pregunta = kPreguntaQuitar;
+            seleccion = 1;  // Cancel: removing takes a deliberate step
         } else {
             const auto i = static_cast<std::size_t>(mod_detalle);
             poner_activo(i, !mods[i].activo);
         }
         break;
+    case kPregunta: responder(seleccion); break;
     case kRed:
         switch (seleccion) {
         case kRol:
@@ -299,7 +321,7 @@ void Lanzador::cambiar(int dir) {
     if (seleccion < 0 || seleccion >= num_filas()) return;
 
     if (pagina == kMods) {
-        if (seleccion >= static_cast<int>(mods.size())) return;  // Back
+        if (seleccion >= static_cast<int>(mods.size())) return;  // "Install mod...", Back
         poner_activo(static_cast<std::size_t>(seleccion), dir > 0);
         return;
     }
@@ -339,6 +361,10 @@ void Lanzador::cambiar(int dir) {
 }
 
 void Lanzador::volver() {
+    if (pagina == kPregunta) {
+        responder(-1);  // as Cancel
+        return;
+    }
     if (pagina == kMensaje) {
         pagina = pagina_previa;
         seleccion = seleccion_previa;
@@ -371,7 +397,7 @@ int Lanzador::tecla(Tecla t) {
     }
     const int n = num_filas();
 
-    if (pagina == kDetalle && (t == Tecla::Arriba || t == Tecla::Abajo)) {
+    if ((pagina == kDetalle || pagina == kPregunta) && (t == Tecla::Arriba || t == Tecla::Abajo)) {
         // Up and down scroll the description; the buttons are reached with left and right.
         desplazar(t == Tecla::Arriba ? -1 : 1);
         return kNada;
@@ -385,8 +411,8 @@ int Lanzador::tecla(Tecla t) {
         break;
     case Tecla::Izquierda:
     case Tecla::Derecha:
-        if (pagina == kDetalle || pagina == kMensaje)
-            seleccion = modulo(seleccion + 1, n);
+        if (pagina == kDetalle || pagina == kMensaje || pagina == kPregunta)
+            seleccion = modulo(seleccion + (t == Tecla::Derecha ? 1 : -1), n);
         else
             cambiar(t == Tecla::Derecha ? +1 : -1);
         break;

@@ -39,7 +39,7 @@ void Lanzador::cargar_mods() {
     std::unordered_map<std::string, std::size_t> rango;
     for (std::size_t i = 0; i < activos.size(); ++i) rango.emplace(activos[i], i);
 
-    carpetas_vistas_ = kv::subcarpetas(dir_mods);
+    carpetas_vistas_ = carpetas_de_mods();
     for (const std::string& carpeta : carpetas_vistas_) {
         Mod m;
         m.carpeta = carpeta;
@@ -83,6 +83,14 @@ void Lanzador::cargar_mods() {
     analizar_mods();
 }
 
+std::vector<std::string> Lanzador::carpetas_de_mods() const {
+    std::vector<std::string> carpetas = kv::subcarpetas(dir_mods);
+    // An install's unfinished work is no mod, and its coming and going is no
+    // change of the list.
+    std::erase_if(carpetas, [](const std::string& c) { return c.starts_with(instalar::kPrefijoInstalando); });
+    return carpetas;
+}
+
 std::optional<std::size_t> Lanzador::indice_de(const std::string& carpeta) const {
     const auto it = indice_.find(carpeta);
     if (it == indice_.end()) return std::nullopt;
@@ -113,7 +121,7 @@ void Lanzador::recargar_mods() {
 
 bool Lanzador::recargar_si_cambio() {
     const std::optional<std::string> texto = kv::leer_texto(dir_mods / "mods.cfg");
-    std::vector<std::string> carpetas = kv::subcarpetas(dir_mods);
+    std::vector<std::string> carpetas = carpetas_de_mods();
     std::sort(carpetas.begin(), carpetas.end());
     if (texto == mods_cfg_visto_ && carpetas == carpetas_vistas_) return false;
     recargar_mods();

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "entrada.hpp"
 #include "lanzador.hpp"
@@ -64,6 +66,54 @@ int truncar(float v) {
     return static_cast<int>(v);
 }
 
+// What the file dialog hands back, from whichever thread SDL calls it on.
+struct Eleccion {
+    std::mutex m;
+    std::vector<std::filesystem::path> rutas;
+    std::string error;
+};
+
+void SDLCALL elegidos(void* datos, const char* const* lista, int) {
+    auto* e = static_cast<Eleccion*>(datos);
+    {
+        std::lock_guard<std::mutex> cerrojo(e->m);
+        if (!lista) {
+            const char* error = SDL_GetError();
+            e->error = error && *error ? error : "?";
+        } else {
+            for (; *lista; ++lista) e->rutas.push_back(kv::plataforma::ruta_utf8(*lista));  // none: cancelled
+        }
+    }
+    // The loop may be asleep waiting for an event: this is one.
+    SDL_Event despertar{};
+    despertar.type = SDL_EVENT_USER;
+    SDL_PushEvent(&despertar);
+}
+
+// The system's open-file dialog, filtered to the archives libarchive reads.
+void abrir_dialogo(Ventana& v, Eleccion& eleccion) {
+    static const SDL_DialogFileFilter kFiltros[] = {
+        {"Mods (zip, 7z, rar, tar)", "zip;7z;rar;tar;gz;tgz;xz;txz;bz2;tbz2;zst"},
+    };
+    SDL_ShowOpenFileDialog(elegidos, &eleccion, v.ventana, kFiltros, 1, nullptr, true);
+}
+
+// Hands what the dialog gave to the install queue, or says why it gave nothing.
+void recoger_eleccion(Eleccion& eleccion, Lanzador& L) {
+    std::vector<std::filesystem::path> rutas;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> cerrojo(eleccion.m);
+        rutas.swap(eleccion.rutas);
+        error.swap(eleccion.error);
+    }
+    if (!rutas.empty()) L.instalar(rutas);
+    if (!error.empty()) {
+        L.aviso = rellenar_texto(L.textos.sin_dialogo, {error});
+        L.aviso_frames = 240;
+    }
+}
+
 // Converts a mouse event to frame coordinates.
 void coordenadas(SDL_Renderer* render, SDL_Event& e, int& x, int& y) {
     SDL_ConvertEventToRenderCoordinates(render, &e);
@@ -96,6 +146,10 @@ int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
         }
         case SDL_EVENT_MOUSE_WHEEL: girar_rueda(L, e.wheel.y); return kNada;
         case SDL_EVENT_WINDOW_MOUSE_ENTER: L.raton_olvidar(); return kNada;
+        case SDL_EVENT_DROP_FILE:
+            // A file or folder dropped on the window: installed as a mod.
+            if (e.drop.data) L.instalar({kv::plataforma::ruta_utf8(e.drop.data)});
+            return kNada;
         case SDL_EVENT_GAMEPAD_BUTTON_DOWN: return pulsar_boton(L, static_cast<SDL_GamepadButton>(e.gbutton.button));
         case SDL_EVENT_GAMEPAD_ADDED:
             // The first gamepad stays the only one for the whole run.
@@ -158,7 +212,7 @@ void esperar_resto(SDL_Window* ventana, Uint64 inicio) {
 
 }  // namespace
 
-int principal() {
+int principal(const std::vector<std::string>& instalar) {
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD))
         return fallo_al_empezar("SDL could not start / No se pudo iniciar SDL", SDL_GetError());
 
@@ -181,6 +235,11 @@ int principal() {
     L.dir_mods = rutas.mods;
     L.dir_idiomas = rutas.idiomas;
     L.iniciar(rom);
+    // Paths given on the command line, as the folder it was started in reads them.
+    std::vector<std::filesystem::path> fuentes;
+    for (const std::string& a : instalar) fuentes.push_back(std::filesystem::absolute(kv::plataforma::ruta_utf8(a), ec));
+    L.instalar(fuentes);
+    static Eleccion eleccion;
 
     Ventana v;
     // Shown only once its renderer exists: a renderer that needs another kind
@@ -214,6 +273,7 @@ int principal() {
             pendiente = true;
             const int accion = despachar(v, L, e, sigue);
             if (accion == kSalir) sigue = false;
+            else if (accion == kElegirArchivo) abrir_dialogo(v, eleccion);
             else if (accion == kJugar || accion == kJugarRed || accion == kJugarSinMods || accion == kJugarRedSinMods) {
                 if (!L.puede_jugar(rutas, accion)) {
                     decir_problema(L);
@@ -223,6 +283,9 @@ int principal() {
                        accion == kJugarSinMods || accion == kJugarRedSinMods);
             }
         }
+        recoger_eleccion(eleccion, L);
+        // An install's steps run beside the loop; this only looks whether one is done.
+        L.avanzar_instalacion();
         if (pendiente) {
             // A notice drawn now may be gone from the next frame: that one is due too.
             pendiente = L.se_mueve();

@@ -101,6 +101,23 @@ struct Textos {
     // the mods page's footer key to the "!" mark.
     std::string problemas;
     std::string leyenda_problemas;
+    // Installing and removing mods ("{}" stands for a name or a reason).
+    std::string boton_instalar;
+    std::string ayuda_instalar;  // the footer on the "Install mod..." row
+    std::string boton_quitar;
+    std::string boton_reemplazar;
+    std::string boton_ambos;
+    std::string boton_cancelar;
+    std::string pregunta_reemplazar;
+    std::string pregunta_quitar;
+    std::string instalando;
+    std::string instalado;
+    std::string no_instalado;
+    std::string instalacion_cancelada;
+    std::string quitado;
+    std::string no_quitado;
+    std::string sin_dialogo;
+    std::vector<std::string> motivos_instalar;  // by lanz::instalar::Error
     std::vector<std::string> botones_ds;  // labels of the controls, in DS key-input order
 };
 

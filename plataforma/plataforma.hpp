@@ -66,6 +66,16 @@ bool es_temporal_de(std::string_view nombre, std::string_view de);
 // mod's file is never ours to delete.
 void limpiar_temporales(const std::filesystem::path& carpeta, const std::vector<std::string>& archivos);
 
+// The temporary folder of a mod install: this prefix and six letters or
+// digits, inside the mods folder. The install renames each finished mod out
+// of it; what is left of one cut off (killed, a full disk) is garbage.
+inline constexpr std::string_view kPrefijoInstalando = ".kv_instalando-";
+
+// Removes from `carpeta` (not below it) every install folder (above) with all
+// it holds, whatever its age, and nothing else. The launcher calls this at
+// start-up, holding the installation's lock, before any install of its own.
+void limpiar_instalaciones(const std::filesystem::path& carpeta);
+
 // --- Folders and files -------------------------------------------------------
 // Paths of any length: on Windows every call below goes through the wide
 // functions with the long-path form ("\\?\C:\..."), which the C runtime's

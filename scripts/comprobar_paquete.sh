@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the player's Windows package: exactly the expected files, the mods
 # library's exports plain, and no program or library that needs a MinGW
-# runtime DLL (only SDL3.dll beside the launcher).
+# runtime DLL or any other library built with MinGW (libarchive, zlib, liblzma
+# are linked in): only Windows' own DLLs and SDL3.dll beside the launcher.
 #
 #   scripts/comprobar_paquete.sh build/windows/kelvaro-windows.zip
 set -euo pipefail
@@ -35,11 +36,12 @@ bash "$(dirname "$0")/comprobar_exportaciones.sh" "$dir/Kelvaro/bin/kv1_mods.dll
 
 for binario in "$dir/Kelvaro/lanzador.exe" "$dir/Kelvaro/bin/kv1_mods.dll"; do
   importa=$(x86_64-w64-mingw32-objdump -p "$binario" | awk '/DLL Name:/ { print $3 }')
-  if grep -qiE '^(libgcc|libstdc\+\+|libwinpthread)' <<<"$importa"; then
-    echo "FALLO: $(basename "$binario") imports a MinGW runtime DLL: $importa" >&2
+  # MinGW-built libraries are named libNAME[-N].dll (zlib: zlib1.dll).
+  if grep -qiE '^(lib|zlib)' <<<"$importa"; then
+    echo "FALLO: $(basename "$binario") imports a DLL the package does not hold: $importa" >&2
     exit 1
   fi
 done
 importa_lanzador=$(x86_64-w64-mingw32-objdump -p "$dir/Kelvaro/lanzador.exe" | awk '/DLL Name:/ { print $3 }')
 grep -qx 'SDL3.dll' <<<"$importa_lanzador" || { echo "FALLO: lanzador.exe does not import SDL3.dll" >&2; exit 1; }
-echo "ok: package contents, plain exports, no MinGW runtime DLLs"
+echo "ok: package contents, plain exports, no MinGW-built DLLs but SDL3.dll"

@@ -29,6 +29,7 @@ paquetes=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpng-dev
+  libarchive-dev  # mod archives the launcher installs (zip, 7z, tar, rar)
   binutils-arm-none-eabi libunicorn-dev  # the injected ARM routines: assembled, and run in the tests
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils imagemagick
@@ -65,12 +66,12 @@ hecho() {
   return 1
 }
 
-# Fetches the SDL 3 source package of Debian's next release into
-# $cache/fuente-sdl3/src and sets $version_sdl. A private apt configuration
+# fuente_debian PAQUETE [SUITE]: fetches a source package of Debian's next
+# release (or of SUITE) into $cache/fuente-PAQUETE/src and sets $version_fuente. A private apt configuration
 # (its own sources list, lists and cache folders) leaves the system's apt
 # sources untouched; the archive address is the one this machine already uses.
-fuente_sdl3() {
-  local apt_dir="$cache/apt" uri=""
+fuente_debian() {
+  local paquete="$1" suite="${2:-}" apt_dir="$cache/apt" uri=""
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
@@ -82,7 +83,10 @@ fuente_sdl3() {
     echo "preparar: no encuentro la dirección del archivo de Debian en las fuentes de apt" >&2
     exit 1
   fi
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main" > "$apt_dir/sources.list"
+  local s
+  for s in trixie bookworm; do
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $s main"
+  done > "$apt_dir/sources.list"
   local apt_opts=(
     -o "Dir::Etc::SourceList=$apt_dir/sources.list"
     -o "Dir::Etc::SourceParts=$apt_dir/no-existe"
@@ -91,15 +95,20 @@ fuente_sdl3() {
     -o "APT::Sandbox::User=root"
   )
   apt-get "${apt_opts[@]}" update -q >&2
-  local dir="$cache/fuente-sdl3"
+  local dir="$cache/fuente-$paquete"
   rm -rf "$dir"
   mkdir -p "$dir"
-  (cd "$dir" && apt-get "${apt_opts[@]}" source -q --download-only libsdl3 >&2)
+  (cd "$dir" && apt-get "${apt_opts[@]}" source -q --download-only "$paquete${suite:+/$suite}" >&2)
   local dsc
-  dsc=$(ls "$dir"/libsdl3_*.dsc | head -n 1)
-  version_sdl=$(basename "$dsc" .dsc)
-  version_sdl=${version_sdl#libsdl3_}
+  dsc=$(ls "$dir"/"$paquete"_*.dsc | head -n 1)
+  version_fuente=$(basename "$dsc" .dsc)
+  version_fuente=${version_fuente#"$paquete"_}
   (cd "$dir" && dpkg-source -x --no-check "$(basename "$dsc")" src >&2)
+}
+
+fuente_sdl3() {
+  fuente_debian libsdl3
+  version_sdl=$version_fuente
 }
 
 # construir_sdl3 PREFIJO [cmake options...]: builds and installs the fetched source.
@@ -156,6 +165,53 @@ if ! gtest_w=$(hecho 'gtest-mingw-*'); then
   cmake --install "$obra" >&2
   touch "$gtest_w/.completo"
   rm -rf "$obra"
+fi
+
+# libarchive for the launcher's mod installs, with the two compressors mod
+# archives use (zlib: zip, gzip; liblzma: 7z, xz), all three static so the
+# player's zip needs no DLL of theirs. Nothing else is linked in: no crypto
+# (encrypted archives are refused anyway), no bzip2 or zstd, no iconv.
+# The folder is named after the compressors: a libarchive without them reads
+# only stored zips, and an earlier build that missed them must not count.
+if ! archivos_w=$(hecho 'libarchive-zlib-lzma-mingw-*'); then
+  mingw=x86_64-w64-mingw32
+  fuente_debian libarchive
+  archivos_w="$cache/libarchive-zlib-lzma-mingw-$version_fuente"
+  rm -rf "$archivos_w"
+  mkdir -p "$archivos_w/include" "$archivos_w/lib"
+  # The compressors from bookworm, the release the Linux build links: the
+  # archive did not serve the files of trixie's latest security updates of them.
+  fuente_debian zlib bookworm
+  (cd "$cache/fuente-zlib/src" && CHOST="$mingw" ./configure --static >&2 && make libz.a >&2)
+  cp "$cache/fuente-zlib/src/zlib.h" "$cache/fuente-zlib/src/zconf.h" "$archivos_w/include/"
+  cp "$cache/fuente-zlib/src/libz.a" "$archivos_w/lib/"
+  fuente_debian xz-utils bookworm
+  (cd "$cache/fuente-xz-utils/src" &&
+    ./configure --host="$mingw" --prefix="$archivos_w" --disable-shared --enable-static \
+      --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+      --disable-scripts --disable-doc --disable-nls >&2 &&
+    make -C src/liblzma >&2 && make -C src/liblzma install >&2)
+  # The compressors are named one by one: the cross toolchain searches only
+  # its own root for libraries, and libarchive would quietly go without them.
+  obra="$cache/fuente-libarchive/obra"
+  cmake -S "$cache/fuente-libarchive/src" -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$archivos_w" \
+    -DZLIB_INCLUDE_DIR="$archivos_w/include" -DZLIB_LIBRARY="$archivos_w/lib/libz.a" \
+    -DLIBLZMA_INCLUDE_DIR="$archivos_w/include" -DLIBLZMA_LIBRARY="$archivos_w/lib/liblzma.a" \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF \
+    -DENABLE_CNG=OFF -DENABLE_LIBB2=OFF -DENABLE_LZ4=OFF -DENABLE_LZO=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_BZip2=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_WIN32_XMLLITE=OFF \
+    -DENABLE_PCREPOSIX=OFF -DENABLE_PCRE2POSIX=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF \
+    -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_UNZIP=OFF -DENABLE_TEST=OFF >&2
+  grep -q '^#define HAVE_ZLIB_H 1' "$obra/config.h" && grep -q '^#define HAVE_LZMA_H 1' "$obra/config.h" || {
+    echo "preparar: libarchive for Windows would be built without zlib or liblzma" >&2
+    exit 1
+  }
+  cmake --build "$obra" >&2
+  cmake --install "$obra" >&2
+  touch "$archivos_w/.completo"
+  rm -rf "$cache/fuente-libarchive" "$cache/fuente-zlib" "$cache/fuente-xz-utils"
 fi
 
 export WINEPREFIX="$cache/wine"

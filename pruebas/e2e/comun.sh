@@ -80,10 +80,11 @@ iniciar_x() {
   export DISPLAY=":$numero"
 }
 
-# Starts the launcher of the copied installation in the background.
+# Starts the launcher of the copied installation in the background, with
+# the arguments given.
 iniciar_lanzador() {
   # The X libraries keep allocations until exit that are not ours to free.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" setsid -w "$INST/lanzador" >"$trabajo/lanzador.log" 2>&1 &
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" setsid -w "$INST/lanzador" "$@" >"$trabajo/lanzador.log" 2>&1 &
   lanzador_pid=$!
 }
 

@@ -62,7 +62,7 @@ esperar "VSync on again to write vsync=1" con_linea 'vsync=1'
 # "Big scoreboard", "Classic kits", "Endless money", ...) and Back.
 teclas Escape
 clic 200 138
-clic 200 82 3                # a right click on the first mod (y 73 to 90): its detail page
+clic 100 76 3                # a right click on the first mod (x 12 to 191, y 70 to 83): its detail page
 teclas Return                # Turn on
 tiene "$mods_cfg" 5 marcador_grande || falla "switching a mod on did not write mods.cfg: $(cat "$mods_cfg" 2>/dev/null)"
 clic 119 188                 # Turn off, the left button under the panel

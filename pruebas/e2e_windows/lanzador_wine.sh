@@ -11,12 +11,14 @@
 #    error;
 #  - with SDL's offscreen video driver it gets through start-up (data folder
 #    made, window and renderer created: a failure there would end it at once
-#    with status 1) and keeps running its loop.
+#    with status 1) and keeps running its loop; a zip given on its command
+#    line is installed into the mods folder under "José Núñez" and switched on.
 # Wine cannot show whether a console window would appear on Windows.
 source "$(dirname "$0")/../e2e/comun.sh" "$1"
+comprimir="$2"  # a Windows program: makes the zip
 
 iniciar_lanzador() {
-  wine "$INST/lanzador.exe" >"$trabajo/lanzador.log" 2>&1 &
+  wine "$INST/lanzador.exe" "$@" >"$trabajo/lanzador.log" 2>&1 &
   lanzador_pid=$!
 }
 
@@ -51,11 +53,12 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 sleep 2
-# Main page row 2 (Mods, frame y 130..147). The mods page has seven rows in
-# two columns (five demo mods, this one, Back); the sixth (frame x 208..387,
-# y 86..99) opens the new mod's page, whose left button (frame 44..193,
-# 179..198) switches it on: mods.cfg names it last. Then Back (the right
-# button) and Back again (the mods page's last row, frame y 102..115).
+# Main page row 2 (Mods, frame y 130..147). The mods page has eight rows in
+# two columns (five demo mods, this one, "Install mod...", Back); the sixth
+# (frame x 208..387, y 86..99) opens the new mod's page, whose left button
+# (frame 14..129, 179..198) switches it on: mods.cfg names it last. Then Back
+# (the right button) and Back again (the mods page's last row, frame y
+# 118..131).
 # (A first click on the header, off every row: the click that activates a
 # window may not reach it.)
 clic_ventana 601 61
@@ -73,7 +76,7 @@ tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod" ||
   falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
 clic_ventana 841 565
 sleep 1.5
-clic_ventana 895 328
+clic_ventana 895 372
 sleep 1.5
 
 # "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
@@ -137,12 +140,28 @@ esperar_fin
 [ "$ESTADO" = 1 ] || falla "exit status $ESTADO with no usable video driver, expected 1"
 grep -q "lanzador: SDL could not start / No se pudo iniciar SDL: ." "$trabajo/lanzador.log" ||
   falla "no reason given when SDL cannot start: $(cat "$trabajo/lanzador.log")"
-# 3. offscreen (last: stopping it is abrupt)
+# 3. offscreen (last: stopping it is abrupt), with a zip on its command line
+#    (as Windows hands over one dropped on the program): installed into the
+#    mods folder under "José Núñez", and switched on last.
+mkdir -p "$trabajo/nuevo/data_qx/logic/en"
+printf 'nombre=Mod de Núñez
+' >"$trabajo/nuevo/mod.txt"
+echo "Marcador nuevo" >"$trabajo/nuevo/data_qx/logic/en/marcador.STR"
+wine "$comprimir" "$(winepath -w "$trabajo/nuevo.zip")" "$(winepath -w "$trabajo/nuevo")" >/dev/null 2>&1
+mv "$trabajo/nuevo.zip" "$trabajo/José Núñez/Mod de Núñez.zip"
 rm -rf "$INST/datos"
-SDL_VIDEO_DRIVER=offscreen iniciar_lanzador
+SDL_VIDEO_DRIVER=offscreen iniciar_lanzador "$(winepath -w "$trabajo/José Núñez/Mod de Núñez.zip")"
 for _ in $(seq 1 100); do [ -d "$INST/datos" ] && break; sleep 0.2; done
 [ -d "$INST/datos" ] || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
-sleep 3
+for _ in $(seq 1 100); do
+  tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "Mod de Núñez" && break
+  sleep 0.2
+done
+tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "Mod de Núñez" ||
+  falla "the zip on the command line was not installed and switched on: $(cat "$INST/mods/mods.cfg"; ls "$INST/mods")"
+cmp -s "$trabajo/nuevo/data_qx/logic/en/marcador.STR" "$INST/mods/Mod de Núñez/data_qx/logic/en/marcador.STR" ||
+  falla "the installed mod's file differs"
+sleep 1
 kill -0 "$lanzador_pid" 2>/dev/null || { esperar_fin; falla "offscreen: the launcher ended with status $ESTADO"; }
 kill -KILL "$lanzador_pid"
 wait "$lanzador_pid" 2>/dev/null || true

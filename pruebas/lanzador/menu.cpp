@@ -43,8 +43,8 @@ TEST(Menu, FilasDeCadaPagina) {
          {"Play", "Play over network", "Mods", "Options", "Quit"}},
         {"principal es", "textos=es\n", [](Lanzador& L) { ir(L, 0, 0); },
          {"Jugar", "Jugar en red", "Mods", "Opciones", "Salir"}},
-        {"mods vacía", "", [](Lanzador& L) { ir(L, 1, 0); }, {"Back"}},
-        {"mods vacía es", "textos=es\n", [](Lanzador& L) { ir(L, 1, 0); }, {"Volver"}},
+        {"mods vacía", "", [](Lanzador& L) { ir(L, 1, 0); }, {"Install mod...", "Back"}},
+        {"mods vacía es", "textos=es\n", [](Lanzador& L) { ir(L, 1, 0); }, {"Instalar mod...", "Volver"}},
         {"opciones por defecto", "", [](Lanzador& L) { ir(L, 2, 0); },
          {"Language: English", "Voices: English", "Screen: Window", "Size: 720p", "Layout: Vertical",
           "Scaling: Fill", "Mode: Performance", "VSync: Off", "Controls", "Back"}},
@@ -102,7 +102,7 @@ TEST(Menu, FilasDeCadaPagina) {
              L.red_ip = "10.0";
          },
          {"Jugador: 1 (anfitrión)", "IP del otro PC: 10.0_", "Puerto: 7030", "Conectar y jugar", "Volver"}},
-        {"página desconocida", "", [](Lanzador& L) { ir(L, 7, 0); }, {}},
+        {"página desconocida", "", [](Lanzador& L) { ir(L, 8, 0); }, {}},
         {"página negativa", "", [](Lanzador& L) { ir(L, -1, 0); }, {}},
     };
     for (const Caso& c : casos) {
@@ -122,12 +122,12 @@ TEST(Menu, FilasConMods) {
         auto L = in.iniciado();
         const bool es = std::string(idioma) == "es";
         ir(*L, 1, 0);
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "[x] Nombre" : "[x] Name", "[ ] b", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "[x] Nombre" : "[x] Name", "[ ] b", es ? "Instalar mod..." : "Install mod...", es ? "Volver" : "Back"}));
         ir(*L, 4, 0);
         L->mod_detalle = 0;
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Desactivar" : "Turn off", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Desactivar" : "Turn off", es ? "Quitar" : "Remove", es ? "Volver" : "Back"}));
         L->mod_detalle = 1;
-        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Activar" : "Turn on", es ? "Volver" : "Back"}));
+        EXPECT_EQ(L->opciones_actuales(), (Filas{es ? "Activar" : "Turn on", es ? "Quitar" : "Remove", es ? "Volver" : "Back"}));
     }
 }
 
@@ -257,10 +257,10 @@ TEST(Menu, FilasSinValorNoCambianNada) {
     };
     const Caso casos[] = {
         {0, 0, +1}, {0, 4, -1}, {1, 0, +1},  {2, 8, +1}, {2, 9, -1}, {2, 10, +1}, {2, -1, +1}, {3, 0, +1},
-        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {7, 0, +1},
+        {3, 12, -1}, {3, 13, +1}, {4, 0, +1}, {5, 1, +1}, {5, 3, -1}, {5, 4, +1}, {5, 5, +1},  {8, 0, +1},
         // accepting a row that does not exist
-        {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 1, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
-        {4, 1, kAceptar}, {5, 5, kAceptar}, {7, 0, kAceptar}, {-1, 0, kAceptar},
+        {0, 5, kAceptar}, {0, -1, kAceptar}, {1, 2, kAceptar}, {2, 10, kAceptar}, {3, 14, kAceptar},
+        {4, 1, kAceptar}, {5, 5, kAceptar}, {8, 0, kAceptar}, {-1, 0, kAceptar},
     };
     for (const Caso& c : casos) {
         Instalacion in;
@@ -299,15 +299,18 @@ TEST(Menu, TransicionesDePagina) {
         {0, 4, Aceptar, 0, 4, lanz::kSalir, false},
         {1, 0, Aceptar, 4, 0, 0, true},
         {1, 1, Aceptar, 4, 0, 0, true},
-        {1, 2, Aceptar, 0, 2, 0, false},
+        {1, 2, Aceptar, 1, 2, lanz::kElegirArchivo, false},  // "Install mod...": the file dialog
+        {1, 3, Aceptar, 0, 2, 0, false},
         {1, 1, Volver, 0, 2, 0, false},
         {2, 8, Aceptar, 3, 0, 0, false},
         {2, 9, Aceptar, 0, 3, 0, false},
         {2, 4, Volver, 0, 3, 0, false},
         {3, 13, Aceptar, 2, 8, 0, false},
         {3, 5, Volver, 2, 8, 0, false},
-        {4, 1, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
+        {4, 1, Aceptar, 7, 1, 0, false},  // Remove asks, with Cancel chosen
+        {4, 2, Aceptar, 1, 1, 0, false},  // mod_detalle is 1
         {4, 0, Volver, 1, 1, 0, false},
+        {7, 0, Volver, 4, 1, 0, false},   // the question cancelled: back on Remove
         {5, 4, Aceptar, 0, 1, 0, false},
         {5, 2, Volver, 0, 1, 0, false},
         {0, 3, Volver, 0, 0, 0, false},  // not reached from the keys: back on the main page quits
@@ -356,7 +359,7 @@ TEST(Menu, EntrarEnModsRecargaElCatalogo) {
     poner_mods(in);
     ir(*L, 0, 2);
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x] Name", "[ ] b", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x] Name", "[ ] b", "Install mod...", "Back"}));
 }
 
 TEST(Menu, ActivarYDesactivarMods) {
@@ -382,10 +385,10 @@ TEST(Menu, ActivarYDesactivarMods) {
     // Detail page: accepting the first button flips the mod; back selects its row.
     ir(*L, 1, 0);
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn on", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn on", "Remove", "Back"}));
     L->aviso_frames = 0;
     L->aceptar();
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn off", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"Turn off", "Remove", "Back"}));
     EXPECT_EQ(mods_cfg(), std::string(kCabeceraMods) + "a\nb\n");
     EXPECT_EQ(L->aviso_frames, 90);
     EXPECT_EQ(L->pagina, 4);
@@ -511,12 +514,13 @@ TEST(Teclas, NavegacionYAcciones) {
     };
     const Caso casos[] = {
         {0, 0, Tecla::Arriba, 0, 4, 0},   {0, 4, Tecla::Abajo, 0, 0, 0},   {2, 9, Tecla::Abajo, 2, 0, 0},
-        {1, 0, Tecla::Arriba, 1, 2, 0},   {3, 13, Tecla::Abajo, 3, 0, 0},  {5, 2, Tecla::Arriba, 5, 1, 0},
+        {1, 0, Tecla::Arriba, 1, 3, 0},   {3, 13, Tecla::Abajo, 3, 0, 0},  {5, 2, Tecla::Arriba, 5, 1, 0},
         {0, 0, Tecla::Aceptar, 0, 0, 1},  {0, 4, Tecla::Aceptar, 0, 4, 3}, {0, 2, Tecla::Volver, 0, 2, 3},
         {5, 3, Tecla::Volver, 0, 1, 0},   {3, 0, Tecla::Volver, 2, 8, 0},  {4, 0, Tecla::Volver, 1, 1, 0},
         {1, 1, Tecla::Info, 4, 0, 0},     {1, 2, Tecla::Info, 1, 2, 0},    {0, 2, Tecla::Info, 0, 2, 0},
         {2, 0, Tecla::Info, 2, 0, 0},     {0, 1, Tecla::Izquierda, 0, 1, 0},
-        {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0},
+        {4, 0, Tecla::Derecha, 4, 1, 0},  {4, 1, Tecla::Izquierda, 4, 0, 0}, {4, 0, Tecla::Izquierda, 4, 2, 0},
+        {7, 1, Tecla::Derecha, 7, 0, 0},  {7, 0, Tecla::Abajo, 7, 0, 0},     {7, 1, Tecla::Volver, 4, 1, 0},
     };
     for (const Caso& c : casos) {
         Instalacion in;
@@ -598,7 +602,7 @@ Filas conflictos(const Lanzador& L, std::size_t i) {
 TEST(OrdenDeCarga, MarcasYMovimientos) {
     Instalacion in;
     auto L = con_choques(in);
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- One", "[x]+ b", "[x] d", "[ ] c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- One", "[x]+ b", "[x] d", "[ ] c", "Install mod...", "Back"}));
 
     // Page Down moves "a" after "b": written at once, and the marks follow.
     L->aviso_frames = 0;
@@ -606,7 +610,7 @@ TEST(OrdenDeCarga, MarcasYMovimientos) {
     EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\n");
     EXPECT_EQ(L->seleccion, 1);
     EXPECT_EQ(L->aviso_frames, 90);
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+ One", "[x] d", "[ ] c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+ One", "[x] d", "[ ] c", "Install mod...", "Back"}));
 
     // Moves stop at the ends of the active mods; a mod that is off, or
     // another page, does not move at all.
@@ -629,7 +633,7 @@ TEST(OrdenDeCarga, MarcasYMovimientos) {
     ir(*L, 1, 3);
     L->tecla(Tecla::Derecha);  // c on
     EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "b\na\nd\nc\n");
-    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+- One", "[x] d", "[x]+ c", "Back"}));
+    EXPECT_EQ(L->opciones_actuales(), (Filas{"[x]- b", "[x]+- One", "[x] d", "[x]+ c", "Install mod...", "Back"}));
     // A mod that is off is stepped over: "c" changes places with "a".
     L->mods[2].activo = false;
     L->guardar_mods();
@@ -711,15 +715,15 @@ bool a_la_vista(const Lanzador& L, int fila) {
 TEST(ListaLarga, LaFilaElegidaSiempreALaVista) {
     Instalacion in;
     auto L = treinta_mods(in);
-    ASSERT_EQ(L->num_filas(), 31);
+    ASSERT_EQ(L->num_filas(), 32);  // the mods, "Install mod...", Back
     for (int i = 0; i < 29; ++i) {
         L->tecla(Tecla::Abajo);
         ASSERT_TRUE(a_la_vista(*L, L->seleccion)) << L->seleccion;
     }
     EXPECT_EQ(L->seleccion, 29);
     EXPECT_EQ(L->mods[29].nombre, "Mod 30");
-    EXPECT_EQ(lanz::primera_fila(1, 31, 29), 16);
-    EXPECT_EQ(lanz::rectangulo_fila(1, 15, 31, 29).w, 0);  // on the page before: not there to be hit
+    EXPECT_EQ(lanz::primera_fila(1, 32, 29), 16);
+    EXPECT_EQ(lanz::rectangulo_fila(1, 15, 32, 29).w, 0);  // on the page before: not there to be hit
     L->tecla(Tecla::Derecha);
     EXPECT_EQ(in.dir.leer_texto("mods/mods.cfg"), std::string(kCabeceraMods) + "Mod 30\n");
 
@@ -727,11 +731,11 @@ TEST(ListaLarga, LaFilaElegidaSiempreALaVista) {
         std::function<void(Lanzador&)> paso;
         int seleccion;
     } pasos[] = {
-        {[](Lanzador& M) { M.seleccion = 0; M.tecla(Tecla::Arriba); }, 30},  // Up from the first: Back, shown
+        {[](Lanzador& M) { M.seleccion = 0; M.tecla(Tecla::Arriba); }, 31},  // Up from the first: Back, shown
         {[](Lanzador& M) { M.seleccion = 0; M.desplazar(+1); }, 16},         // the wheel: a page down
-        {[](Lanzador& M) { M.desplazar(+1); }, 30},
-        {[](Lanzador& M) { M.desplazar(+1); }, 30},
-        {[](Lanzador& M) { M.desplazar(-1); }, 14},
+        {[](Lanzador& M) { M.desplazar(+1); }, 31},
+        {[](Lanzador& M) { M.desplazar(+1); }, 31},
+        {[](Lanzador& M) { M.desplazar(-1); }, 15},
         {[](Lanzador& M) { M.desplazar(-3); }, 0},
     };
     for (const auto& p : pasos) {
@@ -746,18 +750,18 @@ TEST(ListaLarga, DosMilModsSinSaltarseNinguno) {
     for (int i = 0; i < 2000; ++i) fs::create_directories(in.dir / "mods" / ("m" + std::to_string(i)));
     auto L = in.iniciado();
     ir(*L, 1, 0);
-    ASSERT_EQ(L->num_filas(), 2001);
+    ASSERT_EQ(L->num_filas(), 2002);
     // Every row is on exactly one page, at a place of its own on it.
-    for (int s = 0; s < 2001; s += 16) {
+    for (int s = 0; s < 2002; s += 16) {
         L->seleccion = s;
         std::vector<std::pair<int, int>> vistos;
-        for (int i = 0; i < 2001; ++i) {
-            const lanz::Rect r = lanz::rectangulo_fila(1, i, 2001, s);
+        for (int i = 0; i < 2002; ++i) {
+            const lanz::Rect r = lanz::rectangulo_fila(1, i, 2002, s);
             if (r.w == 0) continue;
             ASSERT_TRUE(a_la_vista(*L, i)) << i;
             vistos.emplace_back(r.x, r.y);
         }
-        ASSERT_EQ(vistos.size(), static_cast<std::size_t>(std::min(16, 2001 - s)));
+        ASSERT_EQ(vistos.size(), static_cast<std::size_t>(std::min(16, 2002 - s)));
         std::sort(vistos.begin(), vistos.end());
         ASSERT_EQ(std::adjacent_find(vistos.begin(), vistos.end()), vistos.end());
     }

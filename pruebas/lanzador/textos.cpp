@@ -145,7 +145,9 @@ TEST(Textos, NuevosTextosEnLosDosIdiomas) {
                        &Textos::no_se_puede_jugar, &Textos::titulo_aviso, &Textos::boton_entendido,
                        &Textos::boton_jugar_igualmente, &Textos::falta_runner, &Textos::runner_no_ejecutable,
                        &Textos::runner_no_arranca, &Textos::falta_rom, &Textos::rom_otro_juego,
-                       &Textos::rom_cabecera_mal, &Textos::falta_bios, &Textos::rutas_en_ini}) {
+                       &Textos::rom_cabecera_mal, &Textos::falta_bios, &Textos::rutas_en_ini,
+                       &Textos::boton_instalar, &Textos::ayuda_instalar, &Textos::boton_quitar,
+                       &Textos::pregunta_reemplazar, &Textos::pregunta_quitar, &Textos::instalado}) {
         EXPECT_FALSE((en.*campo).empty());
         EXPECT_FALSE((es.*campo).empty());
         EXPECT_NE(en.*campo, es.*campo);

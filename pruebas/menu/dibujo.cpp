@@ -157,15 +157,16 @@ TEST(Dibujo, FilasDeCadaDisposicion) {
     const Caso casos[] = {
         {0, 0, 1, {{115, 84, 170, 18}, {115, 107, 170, 18}, {115, 130, 170, 18}, {115, 153, 170, 18},
                    {115, 176, 170, 18}}},
-        {1, 5, 5, {{115, 73, 170, 18}, {115, 96, 170, 18}, {115, 119, 170, 18}, {115, 142, 170, 18},
+        // The mods page: the mods, "Install mod..." and Back.
+        {1, 4, 5, {{115, 73, 170, 18}, {115, 96, 170, 18}, {115, 119, 170, 18}, {115, 142, 170, 18},
                    {115, 165, 170, 18}, {115, 188, 170, 18}}},
-        {1, 0, 0, {{115, 137, 170, 22}}},
-        {1, 3, 2, {{115, 95, 170, 22}, {115, 123, 170, 22}, {115, 151, 170, 22}, {115, 179, 170, 22}}},
-        {1, 12, 7, {{12, 70, 180, 14}, {12, 86, 180, 14}, {12, 102, 180, 14}, {12, 118, 180, 14},
+        {1, 0, 0, {{115, 123, 170, 22}, {115, 151, 170, 22}}},
+        {1, 2, 2, {{115, 95, 170, 22}, {115, 123, 170, 22}, {115, 151, 170, 22}, {115, 179, 170, 22}}},
+        {1, 11, 7, {{12, 70, 180, 14}, {12, 86, 180, 14}, {12, 102, 180, 14}, {12, 118, 180, 14},
                     {12, 134, 180, 14}, {12, 150, 180, 14}, {12, 166, 180, 14}, {208, 70, 180, 14},
                     {208, 86, 180, 14}, {208, 102, 180, 14}, {208, 118, 180, 14}, {208, 134, 180, 14},
                     {208, 150, 180, 14}}},
-        {4, 1, 1, {{44, 179, 150, 20}, {206, 179, 150, 20}}},
+        {4, 1, 1, {{14, 179, 116, 20}, {142, 179, 116, 20}, {270, 179, 116, 20}}},  // Turn on, Remove, Back
         {4, 0, 0, {{125, 179, 150, 20}}},  // no valid mod: Back alone
     };
     for (const Caso& c : casos) {
@@ -186,10 +187,11 @@ TEST(Dibujo, FilasDeCadaDisposicion) {
 }
 
 TEST(Dibujo, ListaLargaBajoElPie) {
-    // 17 mods and Back, the longest list shown whole: nine rows a column.
-    // The ninth row of each column (y 198) ends under the footer band.
+    // 16 mods, "Install mod..." and Back, the longest list shown whole: nine
+    // rows a column. The ninth row of each column (y 198) ends under the
+    // footer band.
     Lanzador L;
-    poner_mods(L, 17);
+    poner_mods(L, 16);
     L.pagina = 1;
     L.seleccion = 9;
     L.dibujar();
@@ -213,7 +215,8 @@ TEST(Dibujo, ListaLargaPorPaginas) {
     };
     const Caso casos[] = {
         {18, 0, false, true, {12, 70, 180, 14}},
-        {18, 18, true, false, {12, 102, 180, 14}},  // Back, third row of the second page
+        {18, 18, true, false, {12, 102, 180, 14}},  // "Install mod...", third row of the second page
+        {18, 19, true, false, {12, 118, 180, 14}},  // Back, the fourth
         {30, 29, true, false, {208, 150, 180, 14}},
         {2000, 1000, true, true, {208, 70, 180, 14}},
         {2000, 2000, true, false, {12, 70, 180, 14}},

@@ -100,7 +100,7 @@ TEST(Entrada, ArribaYAbajoDanLaVuelta) {
     struct Caso {
         int pagina, ultima;
     };
-    for (const Caso c : {Caso{0, 4}, Caso{1, 2}, Caso{2, 9}, Caso{3, 13}, Caso{5, 4}}) {
+    for (const Caso c : {Caso{0, 4}, Caso{1, 3}, Caso{2, 9}, Caso{3, 13}, Caso{5, 4}}) {
         SCOPED_TRACE(c.pagina);
         Menu m;
         m.ir(c.pagina, 0);
@@ -118,10 +118,14 @@ TEST(Entrada, IzquierdaYDerechaEnElDetalleSoloMuevenEntreBotones) {
     Menu m;
     m.ir(4, 0);
     m.L->mod_detalle = 0;
-    for (SDL_Scancode t : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT}) {
-        const int antes = m.L->seleccion;
-        EXPECT_EQ(lanz::pulsar_tecla(*m.L, t), 0);
-        EXPECT_EQ(m.L->seleccion, 1 - antes);
+    // Three buttons (Turn on, Remove, Back), going round at either end.
+    const struct {
+        SDL_Scancode tecla;
+        int seleccion;
+    } pasos[] = {{SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_LEFT, 0}, {SDL_SCANCODE_LEFT, 2}, {SDL_SCANCODE_RIGHT, 0}};
+    for (const auto& p : pasos) {
+        EXPECT_EQ(lanz::pulsar_tecla(*m.L, p.tecla), 0);
+        EXPECT_EQ(m.L->seleccion, p.seleccion);
     }
     EXPECT_FALSE(m.L->mods[0].activo);
     EXPECT_EQ(m.L->pagina, 4);
@@ -262,26 +266,31 @@ TEST(Entrada, TeclasDeNavegacion) {
 }
 
 TEST(Entrada, RatonPorLosRectangulosDeFila) {
-    // The mods page with two mods and Back: rows 22 high at y 109, 137 and 165, x 115 to 284.
+    // The mods page with two mods, "Install mod..." and Back: rows 22 high at
+    // y 95, 123, 151 and 179, x 115 to 284.
     Menu m;
     m.ir(1, 0);
     m.L->raton(0, 0);  // where the pointer rests as the window opens: selects nothing
-    m.L->raton(115, 137);
+    m.L->raton(115, 123);
     EXPECT_EQ(m.L->seleccion, 1);
-    m.L->raton(284, 186);
+    m.L->raton(284, 172);
     EXPECT_EQ(m.L->seleccion, 2);
-    m.L->raton(285, 186);  // the border and beyond: the selection stays
-    m.L->raton(200, 136);
+    m.L->raton(284, 200);
+    EXPECT_EQ(m.L->seleccion, 3);
+    m.L->raton(285, 200);  // the border and beyond: the selection stays
+    m.L->raton(200, 122);
     m.L->raton(-5, -5);
-    EXPECT_EQ(m.L->seleccion, 2);
+    EXPECT_EQ(m.L->seleccion, 3);
     m.L->capturando = true;  // ignored during a capture
-    m.L->raton(200, 110);
-    EXPECT_EQ(m.L->seleccion, 2);
+    m.L->raton(200, 96);
+    EXPECT_EQ(m.L->seleccion, 3);
     m.L->capturando = false;
 
-    EXPECT_EQ(m.L->clic(200, 108), 0);  // border: nothing
+    EXPECT_EQ(m.L->clic(200, 94), 0);  // border: nothing
     EXPECT_EQ(m.L->pagina, 1);
-    EXPECT_EQ(m.L->clic(200, 170), 0);  // Back
+    EXPECT_EQ(m.L->clic(200, 160), lanz::kElegirArchivo);  // "Install mod...": the loop opens the dialog
+    EXPECT_EQ(m.L->pagina, 1);
+    EXPECT_EQ(m.L->clic(200, 190), 0);  // Back
     EXPECT_EQ(m.L->pagina, 0);
     EXPECT_EQ(m.L->seleccion, 2);
     EXPECT_EQ(m.L->clic(200, 90), 1);   // Play: row 0 at y 84
@@ -296,8 +305,9 @@ TEST(Entrada, ClicDerechoSoloEnFilasDeMods) {
     };
     const Caso casos[] = {
         {"second mod", 1, 200, 140, 4, 1},
-        {"Back row", 1, 200, 170, 1, -1},
-        {"between rows", 1, 200, 134, 1, -1},
+        {"Install row", 1, 200, 160, 1, -1},
+        {"Back row", 1, 200, 190, 1, -1},
+        {"between rows", 1, 200, 120, 1, -1},
         {"main page", 0, 200, 140, 0, -1},
         {"options page", 2, 20, 75, 2, -1},
     };

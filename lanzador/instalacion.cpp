@@ -1,0 +1,188 @@
+// The menu's side of installing and removing mods: the queue, the question
+// page's answers, and what the mods list and the footer show afterwards.
+#include <algorithm>
+#include <chrono>
+
+#include "lanzador.hpp"
+#include "plataforma.hpp"
+
+namespace lanz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Pagina { kMods = 1, kDetalle = 4, kPregunta = kPaginaPregunta };
+
+template <typename T>
+bool listo(const std::future<T>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// "{}" in `plantilla` replaced by `valor`.
+std::string con(const std::string& plantilla, const std::string& valor) { return rellenar_texto(plantilla, {valor}); }
+
+}  // namespace
+
+Lanzador::~Lanzador() {
+    cancelar_ = true;
+    if (examen_futuro_.valid()) examen_futuro_.wait();
+    if (resultado_futuro_.valid()) resultado_futuro_.wait();
+}
+
+void Lanzador::avisar(std::string texto, int frames) {
+    aviso = std::move(texto);
+    aviso_frames = frames;
+}
+
+void Lanzador::instalar(const std::vector<fs::path>& fuentes) {
+    for (const fs::path& f : fuentes) cola_.push_back(f);
+    avanzar_instalacion();
+}
+
+void Lanzador::avanzar_instalacion() {
+    switch (fase_) {
+    case Fase::libre: {
+        if (cola_.empty()) return;
+        const fs::path fuente = cola_.front();
+        cola_.pop_front();
+        fuente_actual_ = kv::plataforma::texto_utf8(fuente.filename());
+        fase_ = Fase::examinando;
+        examen_futuro_ = std::async(std::launch::async, [fuente, dir = dir_mods] { return instalar::examinar(fuente, dir); });
+        break;
+    }
+    case Fase::examinando: {
+        if (!listo(examen_futuro_)) break;
+        examen_ = examen_futuro_.get();
+        if (examen_.error != instalar::Error::ninguno) {
+            fase_ = Fase::libre;
+            avisar(con(textos.no_instalado, textos.motivos_instalar[static_cast<std::size_t>(examen_.error)] +
+                                                (examen_.detalle.empty() ? "" : " (" + examen_.detalle + ")")));
+            avanzar_instalacion();
+            return;
+        }
+        if (std::any_of(examen_.mods.begin(), examen_.mods.end(), [](const auto& m) { return m.existe; })) {
+            fase_ = Fase::preguntando;
+            if (pagina != kPregunta) {
+                pagina_antes_ = pagina;
+                seleccion_antes_ = seleccion;
+            }
+            capturando = false;
+            editando_ip = false;
+            pagina = kPregunta;
+            pregunta = kPreguntaReemplazar;
+            seleccion = 0;
+            return;
+        }
+        ejecutar_instalacion(instalar::Decision::ambos);
+        break;
+    }
+    case Fase::preguntando: return;
+    case Fase::instalando: {
+        if (!listo(resultado_futuro_)) break;
+        const instalar::Resultado r = resultado_futuro_.get();
+        fase_ = Fase::libre;
+        terminar_instalacion(r);
+        avanzar_instalacion();
+        return;
+    }
+    }
+    // Still working: the footer says on what, for as long as it lasts.
+    if (fase_ == Fase::examinando || fase_ == Fase::instalando) {
+        aviso = con(textos.instalando, fuente_actual_);
+        aviso_frames = std::max(aviso_frames, 2);
+    }
+}
+
+void Lanzador::ejecutar_instalacion(instalar::Decision decision) {
+    fase_ = Fase::instalando;
+    resultado_futuro_ = std::async(std::launch::async, [this, decision, examen = examen_, mods = dir_mods,
+                                                        datos = dir_datos] {
+        return instalar::ejecutar(examen, mods, datos, decision, &cancelar_);
+    });
+}
+
+void Lanzador::terminar_instalacion(const instalar::Resultado& r) {
+    if (r.error != instalar::Error::ninguno) {
+        avisar(con(textos.no_instalado, textos.motivos_instalar[static_cast<std::size_t>(r.error)] +
+                                            (r.detalle.empty() ? "" : " (" + r.detalle + ")")));
+        return;
+    }
+    cargar_mods();
+    // A new mod goes on at the end of the load order; one that replaced an
+    // active mod keeps that mod's place.
+    for (const std::string& nombre : r.instalados) {
+        const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& m) { return m.carpeta == nombre; });
+        if (it == mods.end() || it->activo || it->nombre_carpeta != kv::NombreMod::valido) continue;
+        Mod m = std::move(*it);
+        mods.erase(it);
+        m.activo = true;
+        const auto fin_activos = std::find_if(mods.begin(), mods.end(), [](const Mod& o) { return !o.activo; });
+        mods.insert(fin_activos, std::move(m));
+    }
+    guardar_mods();
+    const bool guardado = aviso.empty();
+    std::string nombres;
+    for (const std::string& nombre : r.instalados) {
+        const auto it = std::find_if(mods.begin(), mods.end(), [&](const Mod& m) { return m.carpeta == nombre; });
+        if (!nombres.empty()) nombres += ", ";
+        nombres += it != mods.end() ? it->nombre : nombre;
+    }
+    if (guardado) avisar(con(textos.instalado, nombres));
+    // The (first) new mod's page: its description and what it wins and loses.
+    if (!r.instalados.empty()) {
+        const auto it = std::find_if(mods.begin(), mods.end(),
+                                     [&](const Mod& m) { return m.carpeta == r.instalados.front(); });
+        if (it != mods.end()) {
+            capturando = false;
+            editando_ip = false;
+            mod_detalle = static_cast<int>(it - mods.begin());
+            pagina = kDetalle;
+            seleccion = 0;
+            desplazamiento = 0;
+        }
+    }
+}
+
+void Lanzador::esperar_instalacion() {
+    while (fase_ == Fase::examinando || fase_ == Fase::instalando || (fase_ == Fase::libre && !cola_.empty())) {
+        if (examen_futuro_.valid()) examen_futuro_.wait();
+        if (resultado_futuro_.valid()) resultado_futuro_.wait();
+        avanzar_instalacion();
+    }
+}
+
+void Lanzador::responder(int fila) {
+    if (pregunta == kPreguntaReemplazar) {
+        pagina = pagina_antes_;
+        seleccion = seleccion_antes_;
+        if (fila == 0 || fila == 1) {
+            ejecutar_instalacion(fila == 0 ? instalar::Decision::reemplazar : instalar::Decision::ambos);
+        } else {
+            fase_ = Fase::libre;
+            avisar(textos.instalacion_cancelada, 120);
+            avanzar_instalacion();
+        }
+        return;
+    }
+    // Remove: the folder goes first, then its line in mods.cfg (cut off in
+    // between, mods.cfg names a folder that is no longer there, which is skipped).
+    pagina = kDetalle;
+    seleccion = 1;
+    if (fila != 0 || mod_detalle < 0 || mod_detalle >= static_cast<int>(mods.size())) return;
+    const Mod m = mods[static_cast<std::size_t>(mod_detalle)];
+    if (std::string motivo = instalar::retirar(dir_mods, m.carpeta, dir_datos); !motivo.empty()) {
+        avisar(con(textos.no_quitado, motivo));
+        return;
+    }
+    // The list as it is on disk now (a hand edit of mods.cfg is kept), which
+    // no longer has the folder just moved away.
+    cargar_mods();
+    guardar_mods();
+    const bool guardado = aviso.empty();
+    pagina = kMods;
+    seleccion = std::min(mod_detalle, static_cast<int>(mods.size()));
+    if (guardado) avisar(con(textos.quitado, m.nombre));
+}
+
+}  // namespace lanz

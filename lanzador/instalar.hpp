@@ -1,0 +1,127 @@
+// Installing mods from a downloaded archive (zip, 7z, tar and its compressed
+// forms, rar) or from a folder, and removing them, without ever losing a file:
+//
+//   1. `examinar` reads every entry's header once and checks it before
+//      anything is written (no absolute path, no "..", no drive letter, no
+//      link of any kind, no device; caps on the number of entries), and finds
+//      the mods in it: the folder holding mod.txt or the game-data folders,
+//      at the top or under one enclosing folder, one mod or several;
+//   2. the caller decides what to do with mod folders that already exist;
+//   3. `ejecutar` reads the entries again, checks each again, unpacks them
+//      into a temporary folder inside the mods folder (whose name starts with
+//      kPrefijoInstalando, which the start-up clean-up removes) while counting
+//      the bytes against the caps, and only then renames each mod into place.
+//      A folder it replaces is moved to the data folder's mods_anteriores.
+//
+// Archives and folders go through the same steps: a folder is read as an
+// archive whose entries are its files.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plataforma.hpp"
+
+namespace lanz::instalar {
+
+// The temporary folder of an install in progress: this prefix and six
+// letters or digits; the start-up clean-up removes what a cut-off one left.
+inline constexpr std::string_view kPrefijoInstalando = kv::plataforma::kPrefijoInstalando;
+// Where replaced and removed mods go, inside the data folder.
+inline constexpr std::string_view kCarpetaAnteriores = "mods_anteriores";
+
+struct Limites {
+    std::uint64_t entradas = 20000;                  // a whole cartridge holds a few thousand files
+    std::uint64_t bytes = std::uint64_t{1} << 30;    // twice the largest cartridge
+    std::uint64_t proporcion = 100;                  // unpacked bytes per packed byte, at most...
+    std::uint64_t bytes_libres = std::uint64_t{16} << 20;  // ...once this much has been unpacked
+};
+
+// Why an install did not happen. `detalle` says more: the entry's path, or
+// libarchive's or the system's reason.
+enum class Error {
+    ninguno,
+    no_se_abre,     // not an archive libarchive reads, or unreadable
+    danado,         // libarchive failed partway (truncated, corrupt)
+    cifrado,        // an encrypted entry or header
+    ruta_absoluta,  // "/x", "\\server\x"
+    ruta_sube,      // a ".." component
+    ruta_unidad,    // a drive letter or any other colon ("C:x", "a:stream")
+    ruta_nombre,    // a name Windows cannot hold (control or reserved characters, "CON", trailing dot)
+    ruta_larga,
+    enlace,         // a symbolic or hard link
+    dispositivo,    // a device, FIFO or socket
+    demasiadas_entradas,
+    demasiado_grande,
+    proporcion,     // unpacks to far more than its size: a zip bomb
+    sin_mod,        // no folder with mod.txt or game data in it
+    escritura,      // the mods or data folder could not be written
+    cancelado,
+};
+
+// What kind of entry an archive or folder holds.
+enum class Tipo { archivo, carpeta, enlace, enlace_duro, otro };
+
+// One entry's path and kind against the rules above. On success `partes`
+// holds its components ("." and empty ones dropped; "\" separates as "/"
+// does, as archives made on Windows have it), possibly none (the top folder).
+Error revisar_entrada(std::string_view ruta, Tipo tipo, std::vector<std::string>& partes);
+
+// A name mods.cfg can hold and every system can make a folder of: characters
+// no folder name may have become "_", leading blanks, dots and "#" and
+// trailing blanks and dots go, a reserved device name gets "_" after it, the
+// length is capped; nothing left gives "mod".
+std::string nombre_para_carpeta(std::string_view nombre);
+
+// The archive's (or folder's) file name without its archive extensions:
+// "Mi mod v2.tar.gz" gives "Mi mod v2".
+std::string nombre_de_fuente(const std::filesystem::path& fuente);
+
+struct ModHallado {
+    std::string dentro;   // its folder inside the archive ("" for the top), "/" between components
+    std::string nombre;   // the folder it gets in the mods folder
+    bool existe = false;  // the mods folder already has an entry of that name
+};
+
+struct Examen {
+    std::filesystem::path fuente;
+    Error error = Error::ninguno;
+    std::string detalle;
+    std::vector<ModHallado> mods;
+};
+
+// Step 1 over an archive file or a folder.
+Examen examinar(const std::filesystem::path& fuente, const std::filesystem::path& dir_mods,
+                const Limites& limites = {});
+// Step 1 over an archive in memory (what the fuzz target feeds).
+Examen examinar_memoria(const void* datos, std::size_t largo, std::string_view nombre, const Limites& limites = {});
+
+// What to do with each mod of the examination that already exists.
+enum class Decision { reemplazar, ambos };
+
+struct Resultado {
+    Error error = Error::ninguno;
+    std::string detalle;
+    std::vector<std::string> instalados;   // final folder names, in the examination's order
+    std::vector<std::string> reemplazados;  // of those, the ones that replaced a folder
+};
+
+// Step 3. An existing folder is replaced only when `decision` says so (a
+// folder that appeared after the examination gets a new name, never
+// replaced). On any error nothing in the mods folder has changed.
+Resultado ejecutar(const Examen& examen, const std::filesystem::path& dir_mods, const std::filesystem::path& dir_datos,
+                   Decision decision, const std::atomic<bool>* cancelar = nullptr, const Limites& limites = {});
+
+// Moves mods folder `carpeta` to the data folder's mods_anteriores, with the
+// date and time in its new name. Empty on success, else the reason.
+std::string retirar(const std::filesystem::path& dir_mods, const std::string& carpeta,
+                    const std::filesystem::path& dir_datos);
+
+// A free name for a second copy: "nombre (2)", "nombre (3)", ...
+std::string nombre_libre(const std::filesystem::path& dir_mods, const std::string& nombre);
+
+}  // namespace lanz::instalar

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Installing mods as a player does:
+#  - `lanzador demo.zip` installs the archive's mod, switches it on last in
+#    mods.cfg and opens its page; the next Play composes it;
+#  - the same archive dropped on the window (by a drag source speaking the X
+#    drag-and-drop protocol) asks first, and "Replace" keeps the old folder in
+#    datos/mods_anteriores; another archive dropped installs without asking;
+#  - "Remove" on a mod's page, confirmed, moves its folder there too and takes
+#    it out of mods.cfg.
+#
+# Usage: instalar.sh INSTALACION COMPRIMIR ARRASTRAR_X
+source "$(dirname "$0")/comun.sh" "$1"
+comprimir="$2"
+arrastrar="$3"
+copiar_instalacion
+# A short windowless game instead of the playable demo.
+printf 'extra = --vantor-espera 500\n' >>"$INST/lanzador.ini"
+mods_cfg="$INST/mods/mods.cfg"
+log="$INST/datos/ultima_sesion.log"
+anteriores="$INST/datos/mods_anteriores"
+activos() { grep -v '^#' "$mods_cfg" | tr -d '\r' | tr '\n' ' '; }
+activos_son() { [ "$(activos)" = "$1" ]; }
+esperar() {  # esperar DESCRIPCION ORDEN...: up to 20 s for the command to succeed
+  local que="$1"
+  shift
+  for _ in $(seq 1 200); do "$@" && return 0; sleep 0.1; done
+  falla "$que"
+}
+
+# The mod: a mod.txt and the kits file, at the archive's top.
+mkdir -p "$trabajo/demo/data_qx/pic2d/kit" "$trabajo/otro"
+printf 'nombre=Demo mod\ndescripcion=Installed from a zip\n' >"$trabajo/demo/mod.txt"
+cp "$INST/mods/uniformes_retro/data_qx/pic2d/kit/uniformes.bin" "$trabajo/demo/data_qx/pic2d/kit/"
+printf 'nombre=Another mod\n' >"$trabajo/otro/mod.txt"
+"$comprimir" "$trabajo/demo.zip" "$trabajo/demo"
+"$comprimir" "$trabajo/otro.7z" "$trabajo/otro"
+antes=$(activos)
+
+iniciar_x
+cd "$trabajo"  # a relative path, as a file manager or a shell hands it
+iniciar_lanzador demo.zip
+ventana=$(esperar_ventana)
+esperar "the mod was not installed and switched on" activos_son "${antes}demo "
+cmp -s "$trabajo/demo/mod.txt" "$INST/mods/demo/mod.txt" || falla "the installed mod.txt differs"
+ls -A "$INST/mods" | grep -q '^\.kv_instalando-' && falla "the temporary folder was left behind"
+
+# The mod's page is open: Escape twice to the main page, then Play.
+for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
+xdotool key --delay 100 Escape Escape
+sleep 0.3
+pulsar_jugar "$ventana"
+ventana=$(esperar_ventana)
+grep -qF "[mods] 'demo': 1 archivos aplicados" "$log" || falla "Play did not compose the new mod: $(cat "$log")"
+
+# The same archive dropped: the page asks, Return takes "Replace".
+"$arrastrar" "$ventana" "$trabajo/demo.zip" || falla "the drop was not taken"
+sleep 1
+for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
+[ -d "$anteriores" ] && falla "something was replaced before the answer"
+xdotool key Return
+esperar "Replace did not keep the old folder" compgen -G "$anteriores/demo 20*/mod.txt"
+[ -f "$INST/mods/demo/mod.txt" ] || falla "the replacing mod is missing"
+[ "$(activos)" = "${antes}demo " ] || falla "Replace changed the load order: $(activos)"
+
+# Another archive dropped: installed at once, switched on last.
+"$arrastrar" "$ventana" "$trabajo/otro.7z" || falla "the second drop was not taken"
+esperar "the dropped archive was not installed" activos_son "${antes}demo otro "
+
+# Its page is open: Right to "Remove", Return; the question starts on
+# Cancel: Left, Return.
+sleep 0.5
+for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
+xdotool key --delay 150 Right Return Left Return
+esperar "Remove did not move the folder" test ! -e "$INST/mods/otro"
+[ -f "$anteriores"/otro\ 20*/mod.txt ] || falla "the removed mod is not in mods_anteriores: $(ls "$anteriores")"
+[ "$(activos)" = "${antes}demo " ] || falla "Remove did not take it out of mods.cfg: $(activos)"
+
+kill -TERM "$lanzador_pid"
+esperar_fin
+[ "$ESTADO" = 0 ] || falla "exit status $ESTADO: $(cat "$trabajo/lanzador.log")"
+echo "ok"
