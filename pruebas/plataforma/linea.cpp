@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "carpeta_temporal.hpp"
 #include "plataforma.hpp"
 
@@ -105,6 +109,20 @@ TEST(Linea, ArrancaSiUnaPalabraInicialEsElPrograma) {
     // Without the process's folder only full paths count.
     EXPECT_FALSE(pl::arranca({shell, "bin/vantor"}, runner, {}));
     EXPECT_TRUE(pl::arranca({shell, r}, runner, {}));
+}
+
+// Only a regular file that opens for reading has a size to give: a folder,
+// a missing file or a FIFO (which would hold a reader) have none.
+TEST(Archivos, TamanoLegibleSoloDeArchivosNormales) {
+    prueba::CarpetaTemporal t;
+    EXPECT_EQ(pl::tamano_legible(t.escribir("cinco.bin", "12345")), std::optional<std::uint64_t>(5));
+    EXPECT_EQ(pl::tamano_legible(t.escribir("vacio.bin", "")), std::optional<std::uint64_t>(0));
+    EXPECT_FALSE(pl::tamano_legible(t.ruta()));
+    EXPECT_FALSE(pl::tamano_legible(t / "no_existe.bin"));
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((t / "tubo").c_str(), 0600), 0);
+    EXPECT_FALSE(pl::tamano_legible(t / "tubo"));
+#endif
 }
 
 }  // namespace
