@@ -115,9 +115,9 @@ fuente_sdl3() {
 construir_sdl3() {
   local prefijo="$1"
   shift
-  local obra="$cache/fuente-sdl3/build-$(basename "$prefijo")"
+  local obra="$cache/fuente-libsdl3/build-$(basename "$prefijo")"
   rm -rf "$prefijo" "$obra"
-  cmake -S "$cache/fuente-sdl3/src" -B "$obra" -G Ninja \
+  cmake -S "$cache/fuente-libsdl3/src" -B "$obra" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefijo" \
     -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF \
     -DSDL_AUDIO=OFF -DSDL_CAMERA=OFF "$@" >&2
@@ -135,7 +135,7 @@ if [ "$modo" != windows ]; then
     sdl="$cache/sdl3-$version_sdl"
     construir_sdl3 "$sdl" -DSDL_X11=ON -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_VULKAN=OFF \
       -DSDL_OFFSCREEN=ON -DSDL_DUMMYVIDEO=ON
-    rm -rf "$cache/fuente-sdl3"
+    rm -rf "$cache/fuente-libsdl3"
   fi
   echo "$sdl"
   exit 0
@@ -150,7 +150,7 @@ if ! sdl_w=$(hecho 'sdl3-mingw-*'); then
   construir_sdl3 "$sdl_w" -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
     -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_RENDER_GPU=OFF \
     -DSDL_GPU=OFF -DSDL_VULKAN=OFF
-  rm -rf "$cache/fuente-sdl3"
+  rm -rf "$cache/fuente-libsdl3"
 fi
 
 if ! gtest_w=$(hecho 'gtest-mingw-*'); then
