@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -31,29 +30,49 @@ enum class Lectura {
     fallida,           // it could not be opened or read to its end
 };
 
-// The whole file into `destino` (left untouched unless the result is `leido`).
-inline Lectura leer_archivo_en(const std::filesystem::path& ruta, std::uintmax_t limite, Bytes& destino) {
-    // The platform's own calls: a path of any length reads on Windows too.
-    const plataforma::Estado estado = plataforma::estado(ruta);
-    if (estado.tipo == plataforma::Tipo::ninguno) return Lectura::ausente;
-    if (estado.tipo != plataforma::Tipo::archivo) return Lectura::no_es_archivo;
-    const std::uintmax_t tamano = estado.tamano;
-    if (tamano > limite) return Lectura::demasiado_grande;
+// Why a file at `ruta` that could not be opened for reading is not read.
+inline Lectura por_que_no(const std::filesystem::path& ruta) {
+    const plataforma::Tipo tipo = plataforma::estado(ruta).tipo;
+    if (tipo == plataforma::Tipo::ninguno) return Lectura::ausente;
+    if (tipo != plataforma::Tipo::archivo) return Lectura::no_es_archivo;
+    return Lectura::fallida;
+}
 
-    std::ifstream f(plataforma::larga(ruta), std::ios::binary);
-    if (!f) return Lectura::fallida;
-    Bytes datos;
-    datos.reserve(static_cast<std::size_t>(tamano));
-    char trozo[65536];
-    while (f.read(trozo, sizeof trozo) || f.gcount() > 0) {
-        // A file that grows while it is read is held to the same cap.
-        if (static_cast<std::uintmax_t>(f.gcount()) > limite - datos.size()) return Lectura::demasiado_grande;
-        datos.insert(datos.end(), reinterpret_cast<std::uint8_t*>(trozo),
-                     reinterpret_cast<std::uint8_t*>(trozo) + f.gcount());
+// The rest of the open file `f` into `destino` (left untouched unless the
+// result is `leido`): the bytes go straight from the file into their
+// buffer, sized once.
+inline Lectura leer_todo(plataforma::Lector& f, std::uintmax_t limite, Bytes& destino) {
+    if (f.tamano() > limite) return Lectura::demasiado_grande;
+    Bytes datos(static_cast<std::size_t>(f.tamano()));
+    std::size_t lleno = 0;
+    for (;;) {
+        if (lleno < datos.size()) {
+            const auto n = f.leer(datos.data() + lleno, datos.size() - lleno);
+            if (!n) return Lectura::fallida;
+            if (*n == 0) break;  // it shrank since it was opened
+            lleno += *n;
+            continue;
+        }
+        // Past the size it had when opened: a file that grows while it is
+        // read is held to the same cap.
+        std::uint8_t trozo[4096];
+        const auto n = f.leer(trozo, sizeof trozo);
+        if (!n) return Lectura::fallida;
+        if (*n == 0) break;
+        if (*n > limite - lleno) return Lectura::demasiado_grande;
+        datos.insert(datos.end(), trozo, trozo + *n);
+        lleno += *n;
     }
-    if (f.bad()) return Lectura::fallida;
+    datos.resize(lleno);
     destino = std::move(datos);
     return Lectura::leido;
+}
+
+// The whole file into `destino` (left untouched unless the result is `leido`).
+inline Lectura leer_archivo_en(const std::filesystem::path& ruta, std::uintmax_t limite, Bytes& destino) {
+    plataforma::Lector f(ruta);
+    if (!f.abierto()) return por_que_no(ruta);
+    return leer_todo(f, limite, destino);
 }
 
 // The whole file, or nothing when it cannot be read within `limite` bytes.

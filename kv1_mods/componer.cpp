@@ -101,6 +101,7 @@ private:
     void crecer_de_una_vez(const kv::plan::Plan& plan);
     void aplicar_mod(const kv::plan::PlanMod& m);
     void archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
+    std::optional<kv::Vista> de_mod(const kv::plan::Cambio& cambio, kv::Bytes& leidos, std::uint64_t limite);
     void pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
     void aplicar_parches();
     void combinar_paquetes();
@@ -144,7 +145,11 @@ void Composicion::ejecutar() {
              recorrido.archivos);
     calcular_cursor();
 
-    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
+    // The mods' files are read along with their folders, while each is open
+    // for the size the single growth needs: up to this much of them is then
+    // held at once (the rest is read as it is applied).
+    constexpr std::uint64_t kLeidosConElPlan = std::uint64_t{64} << 20;
+    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos(), kLeidosConElPlan);
     crecer_de_una_vez(plan);
     for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
@@ -273,6 +278,7 @@ void Composicion::crecer_de_una_vez(const kv::plan::Plan& plan) {
     auto contenido = [&](std::optional<std::uint32_t> id) -> std::optional<kv::Bytes> {
         if (!id) return std::nullopt;
         if (const auto it = reemplazos.find(*id); it != reemplazos.end()) {
+            if (const auto& leido = it->second->contenido) return *leido;
             return kv::leer_archivo(it->second->archivo, kv::kLimiteImagen);  // its failure is logged later
         }
         return leer_id(id);
@@ -358,21 +364,32 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
         logf("[mods] '%s': %s no existe en la ROM; se ignora", m.c_str(), cambio.relativa.c_str());
         return;
     }
-    kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, cabida(*id))) {
+    kv::Bytes leidos;
+    const auto bytes = de_mod(cambio, leidos, cabida(*id));
+    if (!bytes) {
         logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
         return;
     }
-    if (!escribir_por_id(*id, bytes)) {
+    if (!escribir_por_id(*id, *bytes)) {
         logf("[mods] '%s': no hay memoria para %s", m.c_str(), cambio.relativa.c_str());
         return;
     }
     ++c.aplicados;
 }
 
+// The bytes of a mod's file: those the plan read with its folder, else read
+// now (which logs why they cannot be). Nothing when they cannot be read
+// within `limite`.
+std::optional<kv::Vista> Composicion::de_mod(const kv::plan::Cambio& cambio, kv::Bytes& leidos, std::uint64_t limite) {
+    if (cambio.contenido && cambio.contenido->size() <= limite) return kv::Vista(*cambio.contenido);
+    if (!leer(cambio.archivo, leidos, limite)) return std::nullopt;
+    return kv::Vista(leidos);
+}
+
 void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
-    kv::Bytes bytes;
-    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) {
+    kv::Bytes leidos;
+    const auto bytes = de_mod(cambio, leidos, kMaxFat - std::min(cursor_, kMaxFat));
+    if (!bytes) {
         logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
         return;
     }
@@ -382,7 +399,7 @@ void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Co
         logf(kAvisoPieza, dueno->second.c_str(), m.c_str(), clave.c_str(), m.c_str());
         dueno->second = m;
     }
-    piezas_[cambio.ruta][cambio.pieza] = std::move(bytes);
+    piezas_[cambio.ruta][cambio.pieza].assign(bytes->begin(), bytes->end());
     ++c.aplicados;
 }
 

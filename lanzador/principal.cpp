@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -31,7 +32,32 @@ struct Ventana {
     SDL_Renderer* render = nullptr;
     SDL_Texture* textura = nullptr;
     SDL_Gamepad* mando = nullptr;
+    // Wakes the menu when a device is plugged in or out (the event
+    // `evento_dispositivos`), so SDL need not look for gamepads by itself
+    // every few seconds while the menu waits: the menu sleeps until
+    // something happens.
+    std::unique_ptr<kv::plataforma::VigiaDispositivos> vigia;
+    Uint32 evento_dispositivos = 0;
 };
+
+// SDL's own look for gamepads while it waits for events: every 3 s while
+// none is open, all the time while one is. The device watcher makes the
+// first unneeded; an open gamepad still needs the second, since SDL reads
+// its buttons only when it looks.
+void mirar_mandos_sdl(bool si) { SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, si ? "1" : "0"); }
+
+void vigilar_dispositivos(Ventana& v) {
+    v.evento_dispositivos = SDL_RegisterEvents(1);
+    if (v.evento_dispositivos == 0) return;
+    const Uint32 tipo = v.evento_dispositivos;
+    v.vigia = std::make_unique<kv::plataforma::VigiaDispositivos>([tipo] {
+        SDL_Event e{};
+        e.type = tipo;
+        SDL_PushEvent(&e);  // safe from any thread; wakes the wait
+    });
+    if (v.vigia->activa()) mirar_mandos_sdl(false);
+    else v.vigia.reset();
+}
 
 // A game that cannot start is said on the menu; standard error gets it too,
 // for whoever started the launcher from a terminal.
@@ -128,6 +154,11 @@ void coordenadas(SDL_Renderer* render, SDL_Event& e, int& x, int& y) {
 
 // Dispatches one event; returns the action result it produced.
 int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
+    if (v.evento_dispositivos != 0 && e.type == v.evento_dispositivos) {
+        // A device came or went: SDL looks now, and says so with its own events.
+        SDL_UpdateJoysticks();
+        return kNada;
+    }
     switch (e.type) {
         case SDL_EVENT_QUIT: sigue = false; return kNada;
         case SDL_EVENT_KEY_DOWN: return pulsar_tecla(L, e.key.scancode, e.key.mod);
@@ -154,12 +185,14 @@ int despachar(Ventana& v, Lanzador& L, SDL_Event& e, bool& sigue) {
         case SDL_EVENT_GAMEPAD_ADDED:
             // The first gamepad stays the only one for the whole run.
             if (!v.mando) v.mando = SDL_OpenGamepad(e.gdevice.which);
+            if (v.mando) mirar_mandos_sdl(true);
             return kNada;
         default: return kNada;
     }
 }
 
 void cerrar(Ventana& v) {
+    v.vigia.reset();  // its thread pushes SDL events: it ends before SDL does
     if (v.mando) SDL_CloseGamepad(v.mando);
     if (v.textura) SDL_DestroyTexture(v.textura);
     if (v.render) SDL_DestroyRenderer(v.render);
@@ -259,6 +292,7 @@ int principal(const std::vector<std::string>& instalar) {
     v.textura = SDL_CreateTexture(v.render, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAncho, kAlto);
     if (v.textura) SDL_SetTextureScaleMode(v.textura, SDL_SCALEMODE_NEAREST);
     SDL_ShowWindow(v.ventana);
+    vigilar_dispositivos(v);
 
     // Whether the frame on screen may be out of date. A round that took no
     // event, while nothing on the menu moves by itself, would draw and show

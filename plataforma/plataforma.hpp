@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,10 +107,38 @@ struct Entrada {
     bool enlace = false;           // a link (or another reparse point): never walked into
 };
 
-// The size of the regular file `archivo` when it can be opened for reading, found
-// through the open file (one look where a size and a trial open take three);
+// A regular file open for reading, its size found through the open file
+// (one look where a size and an open take two). Whatever else stands at the
+// path (a folder, a FIFO, a device) is not held open: opening a FIFO must
+// not wait for a writer that may never come.
+class Lector {
+public:
+    explicit Lector(const std::filesystem::path& archivo);
+    ~Lector();
+    Lector(const Lector&) = delete;
+    Lector& operator=(const Lector&) = delete;
+    bool abierto() const { return abierto_; }
+    std::uint64_t tamano() const { return estado_.tamano; }
+    // Up to `n` bytes into `destino`: how many (0 at the end), nothing on an error.
+    std::optional<std::size_t> leer(std::uint8_t* destino, std::size_t n);
+
+private:
+    friend std::optional<std::vector<Entrada>> listar_abriendo(
+        const std::filesystem::path&, Estado*, const std::function<void(std::size_t, Lector&)>&);
+    Lector() = default;
+
+    std::intptr_t manejador_ = -1;
+    bool abierto_ = false;
+    Estado estado_;  // of the open file (POSIX: whole; Windows: its size)
+};
+
+// The size of the regular file `archivo` when it can be opened for reading;
 // nothing when it cannot.
-std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo);
+inline std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo) {
+    const Lector f(archivo);
+    if (!f.abierto()) return std::nullopt;
+    return f.tamano();
+}
 
 // The entries of `carpeta` but "." and "..", in the listing's order; nothing
 // when it cannot be read (missing, not a folder, no permission). `propia`,
@@ -119,6 +149,14 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 // gives it, with no call per entry, so an entry's `estado` holds its `tipo`
 // alone (size and time 0); a link is still followed, and its state is whole.
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia = nullptr);
+
+// `listar`, where each regular file (not a link) is also handed, open, to
+// `abierto` (with its index among the entries) while its folder is being
+// read: its state comes from the open file, and what `abierto` reads of it
+// costs no second look-up of its path. A file that cannot be opened is
+// listed as `listar` lists it, and not handed over.
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    const std::function<void(std::size_t, Lector&)>& abierto);
 
 // Removes the file; false when it could not.
 bool borrar(const std::filesystem::path& archivo);
@@ -249,6 +287,36 @@ bool traer_al_frente(unsigned long id);
 std::vector<std::string> argumentos(int argc, char** argv);
 
 void dormir_ms(unsigned milisegundos);
+
+// --- Devices plugged in or out ---------------------------------------------
+
+// Watches for input devices (gamepads among them) arriving or leaving,
+// without waking the process otherwise: `aviso` runs on a thread of the
+// watcher's own after each change, and twice more, about one and three and a
+// half seconds later, since the system may still be making a new device
+// ready (its node's owner and rights) when the change is first seen. The
+// thread ends when the watcher is destroyed.
+//
+// `activa()` is false when the system gave no way to watch; the caller then
+// has to look for devices by itself. POSIX watches the folder of the input
+// devices (`carpeta`, "/dev/input" unless told), and waits for it to appear
+// where it is missing; Windows asks for the system's device notifications
+// and ignores `carpeta`.
+class VigiaDispositivos {
+public:
+    explicit VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path& carpeta = {});
+    ~VigiaDispositivos();
+    VigiaDispositivos(const VigiaDispositivos&) = delete;
+    VigiaDispositivos& operator=(const VigiaDispositivos&) = delete;
+    bool activa() const;
+
+    struct Estado;
+    // The repeated notices after a change, in milliseconds after it.
+    static constexpr unsigned kRepasosMs[] = {1000, 3500};
+
+private:
+    std::unique_ptr<Estado> estado_;
+};
 
 // --- Keyboard ------------------------------------------------------------------
 

@@ -7,18 +7,22 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -86,15 +90,38 @@ Estado estado(const std::filesystem::path& ruta) {
     return desde_stat(st);
 }
 
-std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo) {
-    // Non-blocking: a FIFO left in a mod must not hold the reader.
-    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// Opens `nombre` in the folder `carpeta` (AT_FDCWD: the path itself) into `f`
+// when it is a regular file. Non-blocking: a FIFO left in a mod must not
+// hold the reader.
+void abrir_en(int carpeta, const char* nombre, std::intptr_t& manejador, bool& abierto, Estado& estado) {
+    const int fd = ::openat(carpeta, nombre, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    manejador = fd;
     struct stat st {};
-    const bool bien = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!bien) return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    abierto = true;
+    estado = desde_stat(st);
+}
+
+}  // namespace
+
+Lector::Lector(const std::filesystem::path& archivo) {
+    abrir_en(AT_FDCWD, archivo.c_str(), manejador_, abierto_, estado_);
+}
+
+Lector::~Lector() {
+    if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
+}
+
+std::optional<std::size_t> Lector::leer(std::uint8_t* destino, std::size_t n) {
+    if (!abierto_) return std::nullopt;
+    for (;;) {
+        const ssize_t r = ::read(static_cast<int>(manejador_), destino, std::min<std::size_t>(n, SSIZE_MAX));
+        if (r >= 0) return static_cast<std::size_t>(r);
+        if (errno != EINTR) return std::nullopt;
+    }
 }
 
 namespace {
@@ -123,7 +150,8 @@ bool por_entradas(int fd, F&& f) {
 
 // `completa`: every entry's whole state (one call each); else only the
 // kind, asked for only where the listing did not tell it or a link hides it.
-std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa) {
+std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa,
+                                              const std::function<bool(int, const char*, Entrada&, std::size_t)>& abrir = {}) {
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -132,7 +160,9 @@ std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpe
     const bool bien = por_entradas(fd, [&](const char* nombre, unsigned char tipo) {
         Entrada e;
         e.nombre = std::string(nombre);
-        if (!completa && tipo == DT_REG) {
+        if (abrir && tipo == DT_REG && abrir(fd, nombre, e, entradas.size())) {
+            // its state came from the open file
+        } else if (!completa && tipo == DT_REG) {
             e.estado.tipo = Tipo::archivo;
         } else if (!completa && tipo == DT_DIR) {
             e.estado.tipo = Tipo::carpeta;
@@ -161,6 +191,18 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
     return listar_en(carpeta, propia, false);
+}
+
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    const std::function<void(std::size_t, Lector&)>& abierto) {
+    return listar_en(carpeta, propia, true, [&](int fd, const char* nombre, Entrada& e, std::size_t i) {
+        Lector f;
+        abrir_en(fd, nombre, f.manejador_, f.abierto_, f.estado_);
+        if (!f.abierto()) return false;
+        e.estado = f.estado_;
+        abierto(i, f);
+        return true;
+    });
 }
 
 bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }
@@ -338,6 +380,97 @@ bool bloquear_instancia(const std::filesystem::path& archivo, unsigned long& otr
 bool traer_al_frente(unsigned long) { return false; }
 
 std::vector<std::string> argumentos(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+struct VigiaDispositivos::Estado {
+    std::function<void()> aviso;
+    std::filesystem::path carpeta;
+    int inotify = -1;
+    int parar[2] = {-1, -1};
+    int vigilancia = -1;  // the folder's own watch; -1 while only its parent is watched
+    std::thread hilo;
+
+    static constexpr std::uint32_t kCambios = IN_CREATE | IN_DELETE | IN_MOVE | IN_ATTRIB;
+
+    // Watches the folder; where it is missing, its parent, for it to appear.
+    bool vigilar() {
+        vigilancia = ::inotify_add_watch(inotify, carpeta.c_str(), kCambios | IN_ONLYDIR);
+        if (vigilancia >= 0) return true;
+        return ::inotify_add_watch(inotify, carpeta.parent_path().c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) >= 0;
+    }
+
+    // Whether the events read now change the folder's devices.
+    bool leer_cambios() {
+        alignas(inotify_event) char buf[4096];
+        bool cambio = false;
+        ssize_t n;
+        while ((n = ::read(inotify, buf, sizeof buf)) > 0) {
+            for (std::size_t i = 0; i + sizeof(inotify_event) <= static_cast<std::size_t>(n);) {
+                inotify_event ev;
+                std::memcpy(&ev, buf + i, sizeof ev);
+                const char* nombre = buf + i + sizeof ev;
+                i += sizeof ev + ev.len;
+                if (ev.wd == vigilancia) {
+                    cambio = true;
+                    if (ev.mask & IN_IGNORED) vigilar();  // the folder went: wait for it again
+                } else if (vigilancia < 0 && ev.len > 0 && carpeta.filename() == nombre) {
+                    cambio = vigilar() && vigilancia >= 0;  // it appeared, maybe with devices in it
+                }
+            }
+        }
+        return cambio;
+    }
+
+    void correr() {
+        using Reloj = std::chrono::steady_clock;
+        std::vector<Reloj::time_point> repasos;
+        for (;;) {
+            int espera = -1;
+            if (!repasos.empty()) {
+                const auto falta = std::chrono::ceil<std::chrono::milliseconds>(repasos.front() - Reloj::now());
+                espera = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, falta.count()));
+            }
+            pollfd fds[2] = {{inotify, POLLIN, 0}, {parar[0], POLLIN, 0}};
+            if (::poll(fds, 2, espera) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents) return;
+            const auto ahora = Reloj::now();
+            if ((fds[0].revents & POLLIN) && leer_cambios()) {
+                repasos.clear();
+                for (unsigned ms : kRepasosMs) repasos.push_back(ahora + std::chrono::milliseconds(ms));
+                aviso();
+            } else if (!repasos.empty() && ahora >= repasos.front()) {
+                repasos.erase(repasos.begin());
+                aviso();
+            }
+        }
+    }
+
+    ~Estado() {
+        if (hilo.joinable()) {
+            while (::write(parar[1], "x", 1) < 0 && errno == EINTR) {
+            }
+            hilo.join();
+        }
+        for (int fd : {inotify, parar[0], parar[1]})
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+VigiaDispositivos::VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path& carpeta)
+    : estado_(std::make_unique<Estado>()) {
+    Estado& e = *estado_;
+    e.aviso = std::move(aviso);
+    e.carpeta = carpeta.empty() ? std::filesystem::path("/dev/input") : carpeta;
+    e.inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (e.inotify < 0 || ::pipe2(e.parar, O_CLOEXEC) != 0 || !e.vigilar()) return;
+    e.hilo = std::thread([&e] { e.correr(); });
+}
+
+VigiaDispositivos::~VigiaDispositivos() = default;
+
+bool VigiaDispositivos::activa() const { return estado_->hilo.joinable(); }
 
 void dormir_ms(unsigned milisegundos) {
     timespec t{static_cast<time_t>(milisegundos / 1000), static_cast<long>(milisegundos % 1000) * 1000000L};

@@ -1,12 +1,16 @@
 #include "plataforma.hpp"
 
 #include <windows.h>
+// after windows.h, which it needs
+#include <dbt.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kv::plataforma {
@@ -97,15 +101,29 @@ Estado estado(const std::filesystem::path& ruta) {
     return de_atributos(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime);
 }
 
-std::optional<std::uint64_t> tamano_legible(const std::filesystem::path& archivo) {
+Lector::Lector(const std::filesystem::path& archivo) {
     HANDLE h = CreateFileW(larga(archivo).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (h == INVALID_HANDLE_VALUE) return;
+    manejador_ = reinterpret_cast<std::intptr_t>(h);
+    // A pipe or a console is no file to read whole.
     LARGE_INTEGER t{};
-    const bool bien = GetFileSizeEx(h, &t);
-    CloseHandle(h);
-    if (!bien) return std::nullopt;
-    return static_cast<std::uint64_t>(t.QuadPart);
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &t)) return;
+    abierto_ = true;
+    estado_.tipo = Tipo::archivo;
+    estado_.tamano = static_cast<std::uint64_t>(t.QuadPart);
+}
+
+Lector::~Lector() {
+    if (manejador_ != -1) CloseHandle(como_handle(manejador_));
+}
+
+std::optional<std::size_t> Lector::leer(std::uint8_t* destino, std::size_t n) {
+    if (!abierto_) return std::nullopt;
+    DWORD leidos = 0;
+    if (!ReadFile(como_handle(manejador_), destino, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)), &leidos, nullptr))
+        return std::nullopt;
+    return leidos;
 }
 
 std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta, Estado* propia) {
@@ -136,6 +154,20 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
     const bool bien = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(h);
     if (!bien) return std::nullopt;
+    return entradas;
+}
+
+// The listing gives the state; the file is opened by its whole path.
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    const std::function<void(std::size_t, Lector&)>& abierto) {
+    auto entradas = listar(carpeta, propia);
+    if (!entradas) return entradas;
+    for (std::size_t i = 0; i < entradas->size(); ++i) {
+        const Entrada& e = (*entradas)[i];
+        if (e.enlace || e.estado.tipo != Tipo::archivo) continue;
+        Lector f(carpeta / e.nombre);
+        if (f.abierto()) abierto(i, f);
+    }
     return entradas;
 }
 
@@ -407,6 +439,84 @@ bool traer_al_frente(unsigned long id) {
 }
 
 std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(GetCommandLineW())); }
+
+// A message-only window of the watcher's own thread receives the system's
+// device notifications; a timer of the same window brings the repeated ones.
+struct VigiaDispositivos::Estado {
+    std::function<void()> aviso;
+    std::thread hilo;
+    DWORD hilo_id = 0;
+    bool activa = false;
+    std::size_t repaso = 0;  // the next of kRepasosMs
+
+    static LRESULT CALLBACK procedimiento(HWND v, UINT m, WPARAM w, LPARAM l) {
+        auto* e = reinterpret_cast<Estado*>(GetWindowLongPtrW(v, GWLP_USERDATA));
+        if (e && m == WM_DEVICECHANGE && (w == DBT_DEVICEARRIVAL || w == DBT_DEVICEREMOVECOMPLETE)) {
+            e->repaso = 0;
+            SetTimer(v, 1, kRepasosMs[0], nullptr);
+            e->aviso();
+            return TRUE;
+        }
+        if (e && m == WM_TIMER) {
+            KillTimer(v, 1);
+            if (++e->repaso < std::size(kRepasosMs))
+                SetTimer(v, 1, kRepasosMs[e->repaso] - kRepasosMs[e->repaso - 1], nullptr);
+            e->aviso();
+            return 0;
+        }
+        return DefWindowProcW(v, m, w, l);
+    }
+
+    void correr(std::promise<bool>& lista) {
+        hilo_id = GetCurrentThreadId();
+        const HINSTANCE instancia = GetModuleHandleW(nullptr);
+        const wchar_t* clase = L"KelvaroVigiaDispositivos";
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.lpfnWndProc = procedimiento;
+        c.hInstance = instancia;
+        c.lpszClassName = clase;
+        RegisterClassExW(&c);  // an earlier watcher may have registered it: that one serves
+        HWND v = CreateWindowExW(0, clase, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
+        if (!v) {
+            lista.set_value(false);
+            return;
+        }
+        SetWindowLongPtrW(v, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        DEV_BROADCAST_DEVICEINTERFACE_W filtro{};
+        filtro.dbcc_size = sizeof filtro;
+        filtro.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+        HDEVNOTIFY n = RegisterDeviceNotificationW(v, &filtro, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+        lista.set_value(n != nullptr);
+        if (n) {
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+            UnregisterDeviceNotification(n);
+        }
+        DestroyWindow(v);
+    }
+
+    ~Estado() {
+        if (!hilo.joinable()) return;
+        // The thread has its message queue: it made its window before the constructor went on.
+        PostThreadMessageW(hilo_id, WM_QUIT, 0, 0);
+        hilo.join();
+    }
+};
+
+VigiaDispositivos::VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path&)
+    : estado_(std::make_unique<Estado>()) {
+    Estado& e = *estado_;
+    e.aviso = std::move(aviso);
+    std::promise<bool> lista;
+    std::future<bool> hecho = lista.get_future();
+    e.hilo = std::thread([&e, lista = std::move(lista)]() mutable { e.correr(lista); });
+    e.activa = hecho.get();
+}
+
+VigiaDispositivos::~VigiaDispositivos() = default;
+
+bool VigiaDispositivos::activa() const { return estado_->activa; }
 
 void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 

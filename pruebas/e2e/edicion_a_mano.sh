@@ -8,10 +8,8 @@ source "$(dirname "$0")/comun.sh" "$1"
 copiar_instalacion
 mods_cfg="$INST/mods/mods.cfg"
 activos() { grep -v '^#' "$mods_cfg" | tr -d '\r' | tr '\n' ' '; }
-esperar_activos() {
-  for _ in $(seq 1 30); do [ "$(activos)" = "$1" ] && return 0; sleep 0.1; done
-  falla "$2: mods.cfg holds $(activos)"
-}
+activos_son() { [ "$(activos)" = "$1" ]; }
+esperar_activos() { hasta 3 activos_son "$1" || falla "$2: mods.cfg holds $(activos)"; }
 
 iniciar_x
 iniciar_lanzador

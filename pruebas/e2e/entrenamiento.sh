@@ -82,7 +82,7 @@ jugar() {
   esperar "a game window after Play ($(cat "$INST/datos/ultima_sesion.log" 2>/dev/null))" medir_juego
   [ "$WIDTH x $HEIGHT" = "480 x 720" ] || falla "the game window is $WIDTH x $HEIGHT, not 480 x 720 as the settings say"
   xdotool mousemove --window "$ventana_juego" 10 10
-  esperar "the focus on the game window" xdotool windowfocus --sync "$ventana_juego"
+  esperar "the focus on the game window" timeout 2 xdotool windowfocus --sync "$ventana_juego"
   # The stand-in has drawn its first frame once its own text is on the
   # bottom screen.
   esperar "the stand-in's first frame" filas_cambian "-"

@@ -20,12 +20,6 @@ log="$INST/datos/ultima_sesion.log"
 anteriores="$INST/datos/mods_anteriores"
 activos() { grep -v '^#' "$mods_cfg" | tr -d '\r' | tr '\n' ' '; }
 activos_son() { [ "$(activos)" = "$1" ]; }
-esperar() {  # esperar DESCRIPCION ORDEN...: up to 20 s for the command to succeed
-  local que="$1"
-  shift
-  for _ in $(seq 1 200); do "$@" && return 0; sleep 0.1; done
-  falla "$que"
-}
 
 # The mod: a mod.txt and the kits file, at the archive's top.
 mkdir -p "$trabajo/demo/data_qx/pic2d/kit" "$trabajo/otro"
@@ -40,38 +34,39 @@ iniciar_x
 cd "$trabajo"  # a relative path, as a file manager or a shell hands it
 iniciar_lanzador demo.zip
 ventana=$(esperar_ventana)
-esperar "the mod was not installed and switched on" activos_son "${antes}demo "
+esperar "the mod installed and switched on" activos_son "${antes}demo "
 cmp -s "$trabajo/demo/mod.txt" "$INST/mods/demo/mod.txt" || falla "the installed mod.txt differs"
 ls -A "$INST/mods" | grep -q '^\.kv_instalando-' && falla "the temporary folder was left behind"
 
 # The mod's page is open: Escape twice to the main page, then Play.
-for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
-xdotool key --delay 100 Escape Escape
-sleep 0.3
+# (X delivers the keys in order: Return comes after both.)
+enfocar "$ventana"
+xdotool key Escape Escape
 pulsar_jugar "$ventana"
 ventana=$(esperar_ventana)
 grep -qF "[mods] 'demo': 1 archivos aplicados" "$log" || falla "Play did not compose the new mod: $(cat "$log")"
 
 # The same archive dropped: the page asks, Return takes "Replace".
+titulo=600x40+300+170  # the band under the title, where the question names itself
+principal=$(huella "$ventana" "$titulo")
 "$arrastrar" "$ventana" "$trabajo/demo.zip" || falla "the drop was not taken"
-sleep 1
-for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
+esperar "the install question" cambia_de "$ventana" "$titulo" "$principal"
+enfocar "$ventana"
 [ -d "$anteriores" ] && falla "something was replaced before the answer"
 xdotool key Return
-esperar "Replace did not keep the old folder" compgen -G "$anteriores/demo 20*/mod.txt"
+esperar "Replace keeping the old folder" compgen -G "$anteriores/demo 20*/mod.txt"
 [ -f "$INST/mods/demo/mod.txt" ] || falla "the replacing mod is missing"
 [ "$(activos)" = "${antes}demo " ] || falla "Replace changed the load order: $(activos)"
 
 # Another archive dropped: installed at once, switched on last.
 "$arrastrar" "$ventana" "$trabajo/otro.7z" || falla "the second drop was not taken"
-esperar "the dropped archive was not installed" activos_son "${antes}demo otro "
+esperar "the dropped archive installed" activos_son "${antes}demo otro "
 
 # Its page is open: Right to "Remove", Return; the question starts on
 # Cancel: Left, Return.
-sleep 0.5
-for _ in $(seq 1 20); do xdotool windowfocus --sync "$ventana" 2>/dev/null && break; sleep 0.1; done
-xdotool key --delay 150 Right Return Left Return
-esperar "Remove did not move the folder" test ! -e "$INST/mods/otro"
+enfocar "$ventana"
+xdotool key Right Return Left Return
+esperar "Remove moving the folder away" test ! -e "$INST/mods/otro"
 [ -f "$anteriores"/otro\ 20*/mod.txt ] || falla "the removed mod is not in mods_anteriores: $(ls "$anteriores")"
 [ "$(activos)" = "${antes}demo " ] || falla "Remove did not take it out of mods.cfg: $(activos)"
 

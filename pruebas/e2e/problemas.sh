@@ -39,7 +39,7 @@ for idioma in en es; do
   # window anew): the one that takes the focus is the launcher's.
   for _ in $(seq 1 50); do
     ventana=$(esperar_ventana)
-    xdotool windowfocus --sync "$ventana" 2>/dev/null && break
+    timeout 2 xdotool windowfocus --sync "$ventana" 2>/dev/null && break
     sleep 0.1
   done
   # Mods, row 2 of the main page (frame y 130 to 147; frame point (x, y) is

@@ -2,6 +2,7 @@
 # A launcher left idle sleeps between frames (Xvfb gives it no vsync) but a
 # key press still shows at once: after each second of idling, one key, and
 # the first screenshot taken after it already shows the row it selected.
+# Left alone, it does not wake at all.
 #
 # Main page: five rows, frame y 84 + 23 i, their border one pixel left of
 # x 115; white around the selected row. The frame fills the 1200 x 675
@@ -59,6 +60,16 @@ for paso in "${pasos[@]}"; do
   visto=$(fila_elegida)
   [ "$visto" = "$fila" ] || falla "after $tecla the screen shows row $visto selected, expected $fila"
 done
+
+# Idle, it does not wake at all: no thread of it is put to sleep again (which
+# follows every wake-up) over three seconds. Its own device watcher stands in
+# for SDL's look for new gamepads every three seconds.
+despertares() { cat /proc/"$lanzador_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+sleep 1  # the last key's release and frame
+antes=$(despertares)
+sleep 3
+despues=$(despertares)
+[ "$despues" = "$antes" ] || falla "the idle launcher woke $((despues - antes)) times in 3 s"
 
 kill -TERM "$lanzador_pid"
 esperar_fin

@@ -25,7 +25,7 @@ grep -q "already open" "$trabajo/segundo.log" || falla "the second launcher did 
 [ "$(xdotool search --onlyvisible --name '^Kelvaro$' | wc -l)" = 1 ] || falla "two launcher windows"
 for _ in $(seq 1 50); do
   kill -0 "$segundo" 2>/dev/null || break
-  xdotool windowfocus --sync "$caja" 2>/dev/null || true
+  timeout 2 xdotool windowfocus --sync "$caja" 2>/dev/null || true
   xdotool key --window "$caja" Return 2>/dev/null || true
   sleep 0.2
 done

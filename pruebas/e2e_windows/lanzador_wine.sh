@@ -40,44 +40,61 @@ printf '[Uno]\r\n02000000 00000001\r\n' >"$INST/mods/$mod/trucos.txt"
 # 1. a window under Wine: Play, then Quit.
 iniciar_lanzador
 # Wine may replace the X window behind the launcher's window (when it is
-# first activated, say): look it up again before every try.
+# first activated, say): look it up again every time.
+ventana_wine() { xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true; }
 clic_ventana() {
   local v
-  v=$(xdotool search --onlyvisible --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
-  [ -n "$v" ] && xdotool mousemove --window "$v" "$1" "$2" sleep 0.3 click 1 2>/dev/null || true
+  v=$(ventana_wine)
+  [ -n "$v" ] && xdotool mousemove --window "$v" "$1" "$2" click 1 2>/dev/null || true
+}
+# The band under the title, where a page names itself (the pointer's
+# highlight never reaches it), or "-" while there is no window.
+titulo() {
+  local v
+  v=$(ventana_wine)
+  if [ -n "$v" ]; then huella "$v" 600x40+300+170; else echo -; fi
+}
+titulo_distinto_de() {
+  local h
+  h=$(titulo)
+  [ "$h" != - ] && [ "$h" != "$1" ]
+}
+# Whether the menu is on screen: more colours than an empty window's.
+menu_dibujado() {
+  local v archivo="$trabajo/menu.png"
+  v=$(ventana_wine)
+  [ -n "$v" ] && timeout 20 import -window "$v" "$archivo" 2>/dev/null &&
+    [ "$(convert "$archivo" -format %k info: 2>/dev/null || echo 0)" -gt 4 ]
+}
+# clic_pagina X Y: a click that opens another page, given again until the
+# page has changed (a window Wine has only just shown may not take the first).
+clic_pagina() {
+  local antes
+  antes=$(titulo)
+  for _ in 1 2 3 4 5; do
+    clic_ventana "$1" "$2"
+    hasta 4 titulo_distinto_de "$antes" && return 0
+  done
+  falla "the click at $1,$2 did not change the page: $(cat "$trabajo/lanzador.log")"
 }
 
-# The window is up when Wine's X window for it is.
-for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --name '^Kelvaro$' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 2
+ESPERA=60 esperar "the launcher's menu under Wine" menu_dibujado
 # Main page row 2 (Mods, frame y 130..147). The mods page has eight rows in
 # two columns (five demo mods, this one, "Install mod...", Back); the sixth
 # (frame x 208..387, y 86..99) opens the new mod's page, whose left button
 # (frame 14..129, 179..198) switches it on: mods.cfg names it last. Then Back
 # (the right button) and Back again (the mods page's last row, frame y
 # 118..131).
-# (A first click on the header, off every row: the click that activates a
-# window may not reach it.)
-clic_ventana 601 61
-sleep 1.5
-clic_ventana 601 415
-sleep 1.5
-clic_ventana 895 280
-sleep 1.5
-clic_ventana 358 565
-for _ in $(seq 1 20); do
-  tr -d '\r' <"$INST/mods/mods.cfg" | grep -qxF "$mod" && break
-  sleep 0.5
+clic_pagina 601 415
+clic_pagina 895 280
+activo() { tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod"; }
+for _ in 1 2 3; do
+  clic_ventana 358 565
+  hasta 5 activo && break
 done
-tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "$mod" ||
-  falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
-clic_ventana 841 565
-sleep 1.5
-clic_ventana 895 372
-sleep 1.5
+activo || falla "switching the mod on did not write it into mods.cfg: $(cat "$INST/mods/mods.cfg")"
+clic_pagina 841 565
+clic_pagina 895 372
 
 # "Play" (row 0): the Windows stand-in runner starts through CreateProcessW in
 # the data folder with the log as its output, loads kv1_mods.dll by name and
@@ -86,31 +103,29 @@ sleep 1.5
 # opens the training overlay, Escape ends the game and the menu comes back.
 log="$INST/datos/ultima_sesion.log"
 rm -f "$log" "$INST/datos/vantor_informe.txt"
-juego=""
-for _ in $(seq 1 60); do
-  juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
-  [ -n "$juego" ] && break
+juego_visible() { xdotool search --onlyvisible --name '^Kelvaro - vantor$' >/dev/null 2>&1; }
+# Play again only while no session has started (its log is written first).
+for _ in 1 2 3 4 5; do
   [ -s "$log" ] || clic_ventana 600 276
-  sleep 0.7
+  hasta 8 juego_visible && break
   kill -0 "$lanzador_pid" 2>/dev/null || falla "the launcher ended during Play: $(cat "$trabajo/lanzador.log")"
 done
-[ -n "$juego" ] || falla "no game window after Play: $(cat "$log" 2>/dev/null)"
+juego_visible || falla "no game window after Play: $(cat "$log" 2>/dev/null)"
 # Keys go to the game's window once Wine has given it the focus: T again
 # until the log says the overlay opened.
-for _ in $(seq 1 20); do
+en_log() { tr -d '\r' <"$log" 2>/dev/null | grep -qx "$1"; }
+for _ in $(seq 1 10); do
   juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
-  [ -n "$juego" ] && xdotool mousemove --window "$juego" 20 20 click 1 sleep 0.3 key t 2>/dev/null || true
-  sleep 0.7
-  tr -d '\r' <"$log" | grep -qxF "vantor: entrenamiento abierto" && break
+  [ -n "$juego" ] && xdotool mousemove --window "$juego" 20 20 click 1 key t 2>/dev/null || true
+  hasta 3 en_log "vantor: entrenamiento abierto" && break
 done
-tr -d '\r' <"$log" | grep -qxF "vantor: entrenamiento abierto" || falla "T did not open the overlay: $(cat "$log")"
-for _ in $(seq 1 20); do
-  grep -q "vantor .*: fin" "$log" 2>/dev/null && break
+en_log "vantor: entrenamiento abierto" || falla "T did not open the overlay: $(cat "$log")"
+for _ in $(seq 1 10); do
   juego=$(xdotool search --onlyvisible --name '^Kelvaro - vantor$' 2>/dev/null | head -n 1 || true)
   [ -n "$juego" ] && xdotool windowfocus "$juego" key Escape 2>/dev/null || true
-  sleep 0.7
+  hasta 3 en_log "vantor .*: fin" && break
 done
-grep -q "vantor .*: fin" "$log" 2>/dev/null || falla "Escape did not end the game: $(cat "$log" 2>/dev/null)"
+en_log "vantor .*: fin" || falla "Escape did not end the game: $(cat "$log" 2>/dev/null)"
 for linea in "vantor: kv1_mods.dll cargada" "[mods] 'dinero_infinito': 0 archivos aplicados, 2 trucos" \
              "[mods] paquete /data_qx/script/eve: 1 piezas de mods combinadas" \
              "[mods] '$mod': 1 archivos aplicados, 1 trucos"; do
@@ -124,10 +139,10 @@ for archivo in lanzador.cfg controles.cfg idiomas.cfg kv1_menu.cfg; do
 done
 
 # The window comes back; "Quit" is the main page's last row (frame 3x).
-for _ in $(seq 1 60); do
+terminado() { ! kill -0 "$lanzador_pid" 2>/dev/null; }
+for _ in $(seq 1 10); do
   clic_ventana 600 555
-  sleep 0.7
-  kill -0 "$lanzador_pid" 2>/dev/null || break
+  hasta 4 terminado && break
 done
 esperar_fin
 [ "$ESTADO" = 0 ] || falla "exit status $ESTADO after Quit, expected 0: $(cat "$trabajo/lanzador.log")"
@@ -151,17 +166,12 @@ wine "$comprimir" "$(winepath -w "$trabajo/nuevo.zip")" "$(winepath -w "$trabajo
 mv "$trabajo/nuevo.zip" "$trabajo/José Núñez/Mod de Núñez.zip"
 rm -rf "$INST/datos"
 SDL_VIDEO_DRIVER=offscreen iniciar_lanzador "$(winepath -w "$trabajo/José Núñez/Mod de Núñez.zip")"
-for _ in $(seq 1 100); do [ -d "$INST/datos" ] && break; sleep 0.2; done
-[ -d "$INST/datos" ] || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
-for _ in $(seq 1 100); do
-  tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "Mod de Núñez" && break
-  sleep 0.2
-done
-tr -d '\r' <"$INST/mods/mods.cfg" | tail -n 1 | grep -qxF "Mod de Núñez" ||
+hasta 20 test -d "$INST/datos" || falla "offscreen: no data folder after 20 s: $(cat "$trabajo/lanzador.log")"
+mod="Mod de Núñez"
+hasta 20 activo ||
   falla "the zip on the command line was not installed and switched on: $(cat "$INST/mods/mods.cfg"; ls "$INST/mods")"
 cmp -s "$trabajo/nuevo/data_qx/logic/en/marcador.STR" "$INST/mods/Mod de Núñez/data_qx/logic/en/marcador.STR" ||
   falla "the installed mod's file differs"
-sleep 1
 kill -0 "$lanzador_pid" 2>/dev/null || { esperar_fin; falla "offscreen: the launcher ended with status $ESTADO"; }
 kill -KILL "$lanzador_pid"
 wait "$lanzador_pid" 2>/dev/null || true

@@ -156,8 +156,10 @@ TEST_F(Partida, UnaPeticionViejaSeBorraSinSeguirla) {
     t.escribir(r.datos / "reinicio.pid", std::to_string(ajeno.id));
 
     jugar();
+    // The other program writes its report once it has started, which on a
+    // loaded machine may come after the session: waited for, not assumed.
+    ASSERT_TRUE(esperar_a([&] { return leer_informe(otra / "vantor_informe.txt").size() == 1; }));
     const auto ajeno_informe = leer_informe(otra / "vantor_informe.txt");
-    ASSERT_EQ(ajeno_informe.size(), 1u);
     EXPECT_FALSE(ajeno_informe[0].fin) << "the session waited for the stale request's process";
     EXPECT_FALSE(hay_peticion());
     ASSERT_EQ(informe().size(), 1u);
@@ -181,8 +183,8 @@ TEST_F(Partida, UnaPeticionQueNombraOtroProgramaNoSeSigue) {
         ASSERT_EQ(informe().size(), 1u);
         fs::remove(r.datos / "vantor_informe.txt");
         if (id != ajeno.id) continue;
+        ASSERT_TRUE(esperar_a([&] { return leer_informe(otra / "vantor_informe.txt").size() == 1; }));
         const auto ajeno_informe = leer_informe(otra / "vantor_informe.txt");
-        ASSERT_EQ(ajeno_informe.size(), 1u);
         EXPECT_FALSE(ajeno_informe[0].fin) << "the session waited for another program";
         const std::string log = t.leer_texto(r.datos / "ultima_sesion.log");
         EXPECT_NE(log.find("[lanzador] reinicio.pid nombra el proceso " + std::to_string(id) +

@@ -32,6 +32,7 @@ struct Escenario {
     ImagenNds juego;
     std::vector<std::pair<fs::path, std::uint16_t>> archivos;  // mod file → ROM file id
     std::size_t bytes_de_mods = 0;
+    std::size_t bytes_que_se_mueven = 0;  // of the files larger than the game's
 
     Escenario() {
         std::vector<ArchivoNds> rom;
@@ -52,6 +53,7 @@ struct Escenario {
                 std::ofstream(p, std::ios::binary) << std::string(tamano, 'm');
                 archivos.emplace_back(p, juego.id(ruta_rom(i)));
                 bytes_de_mods += tamano;
+                if (tamano > kTamanoJuego) bytes_que_se_mueven += tamano;
             }
         }
         cfg.close();
@@ -94,20 +96,28 @@ void Componer(benchmark::State& estado) {
     estado.SetBytesProcessed(static_cast<std::int64_t>(estado.iterations() * escenario().bytes_de_mods));
 }
 
-// The floor: every mod file read whole and its bytes copied into the image.
+// The floor: every mod file read whole and its bytes copied into the image,
+// where the composition puts them: over the game's file where it fits, else
+// past the image's files, in room the runner grows the image by once.
 void SoloCopiar(benchmark::State& estado) {
     const ImagenNds& juego = escenario().juego;
     for (auto _ : estado) {
         reponer(estado);
-        std::size_t destino = 0;
+        std::size_t cursor = g_imagen.size();
+        redimensionar(nullptr, cursor + escenario().bytes_que_se_mueven);
         for (const auto& [archivo, id] : escenario().archivos) {
             kv::Bytes b;
             kv1::leer(archivo, b, kv::kLimiteImagen);
             const std::uint32_t inicio = kv::u32(g_imagen, juego.fat + 8ull * id);
-            destino = std::min<std::size_t>(inicio, g_imagen.size() - b.size());
-            std::memcpy(g_imagen.data() + destino, b.data(), b.size());
+            const std::uint32_t fin = kv::u32(g_imagen, juego.fat + 8ull * id + 4);
+            if (b.size() <= fin - inicio) {
+                std::memcpy(g_imagen.data() + inicio, b.data(), b.size());
+            } else {
+                std::memcpy(g_imagen.data() + cursor, b.data(), b.size());
+                cursor += b.size();
+            }
         }
-        benchmark::DoNotOptimize(destino);
+        benchmark::DoNotOptimize(g_imagen.data());
     }
     estado.SetBytesProcessed(static_cast<std::int64_t>(estado.iterations() * escenario().bytes_de_mods));
 }

@@ -88,10 +88,6 @@ echo "| idle menu, ${segundos} s of CPU time        | one core | wake-ups |"
 echo "|------------------------------------|----------|----------|"
 medir "main page"
 medir "main page, software renderer" SDL_RENDER_DRIVER=software
-# SDL looks for newly plugged gamepads every 3 s while it waits: the only
-# wake-ups left. Without that look (gamepads then not found while idle)
-# there is none.
-medir "main page, no gamepad look" SDL_AUTO_UPDATE_JOYSTICKS=0
 medir "mods page" -- 601,415,1
 medir "a mod's detail page" -- 601,415,1 601,274,3
 medir "options page" -- 601,484,1
