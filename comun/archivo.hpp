@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "bytes.hpp"
@@ -73,6 +74,23 @@ inline Lectura leer_archivo_en(const std::filesystem::path& ruta, std::uintmax_t
     plataforma::Lector f(ruta);
     if (!f.abierto()) return por_que_no(ruta);
     return leer_todo(f, limite, destino);
+}
+
+// A file whose size the caller already knows (`sitio.size()`, from a listing
+// made a moment ago) read straight into `sitio`, with no buffer between.
+// Only a file of exactly that size when it is opened is read, and only that
+// many bytes: the size is its end, with no further read to find it. Any
+// other size is `demasiado_grande` (the caller then reads it the general way).
+inline Lectura leer_archivo_de_tamano(const std::filesystem::path& ruta, std::span<std::uint8_t> sitio) {
+    plataforma::Lector f(ruta);
+    if (!f.abierto()) return por_que_no(ruta);
+    if (f.tamano() != sitio.size()) return Lectura::demasiado_grande;
+    for (std::size_t lleno = 0; lleno < sitio.size();) {
+        const auto n = f.leer(sitio.data() + lleno, sitio.size() - lleno);
+        if (!n || *n == 0) return Lectura::fallida;  // it shrank since it was opened
+        lleno += *n;
+    }
+    return Lectura::leido;
 }
 
 // The whole file, or nothing when it cannot be read within `limite` bytes.

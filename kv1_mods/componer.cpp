@@ -101,7 +101,7 @@ private:
     void crecer_de_una_vez(const kv::plan::Plan& plan);
     void aplicar_mod(const kv::plan::PlanMod& m);
     void archivo_entero(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
-    std::optional<kv::Vista> de_mod(const kv::plan::Cambio& cambio, kv::Bytes& leidos, std::uint64_t limite);
+    bool directo(std::uint32_t id, const kv::plan::Cambio& cambio);
     void pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c);
     void aplicar_parches();
     void combinar_paquetes();
@@ -115,6 +115,7 @@ private:
     std::map<std::string, std::string> duenos_;
     std::vector<ParcheBytes> parches_;
     std::vector<const std::string*> parches_de_;  // the mod of each patch, for the log
+    kv::Bytes lectura_;  // the files that fit their old place pass through here
 };
 
 void Composicion::ejecutar() {
@@ -145,11 +146,7 @@ void Composicion::ejecutar() {
              recorrido.archivos);
     calcular_cursor();
 
-    // The mods' files are read along with their folders, while each is open
-    // for the size the single growth needs: up to this much of them is then
-    // held at once (the rest is read as it is applied).
-    constexpr std::uint64_t kLeidosConElPlan = std::uint64_t{64} << 20;
-    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos(), kLeidosConElPlan);
+    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
     crecer_de_una_vez(plan);
     for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
@@ -278,7 +275,6 @@ void Composicion::crecer_de_una_vez(const kv::plan::Plan& plan) {
     auto contenido = [&](std::optional<std::uint32_t> id) -> std::optional<kv::Bytes> {
         if (!id) return std::nullopt;
         if (const auto it = reemplazos.find(*id); it != reemplazos.end()) {
-            if (const auto& leido = it->second->contenido) return *leido;
             return kv::leer_archivo(it->second->archivo, kv::kLimiteImagen);  // its failure is logged later
         }
         return leer_id(id);
@@ -364,32 +360,52 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
         logf("[mods] '%s': %s no existe en la ROM; se ignora", m.c_str(), cambio.relativa.c_str());
         return;
     }
-    kv::Bytes leidos;
-    const auto bytes = de_mod(cambio, leidos, cabida(*id));
-    if (!bytes) {
+    if (directo(*id, cambio)) {
+        ++c.aplicados;
+        return;
+    }
+    kv::Bytes bytes;
+    if (!leer(cambio.archivo, bytes, cabida(*id))) {
         logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
         return;
     }
-    if (!escribir_por_id(*id, *bytes)) {
+    if (!escribir_por_id(*id, bytes)) {
         logf("[mods] '%s': no hay memoria para %s", m.c_str(), cambio.relativa.c_str());
         return;
     }
     ++c.aplicados;
 }
 
-// The bytes of a mod's file: those the plan read with its folder, else read
-// now (which logs why they cannot be). Nothing when they cannot be read
-// within `limite`.
-std::optional<kv::Vista> Composicion::de_mod(const kv::plan::Cambio& cambio, kv::Bytes& leidos, std::uint64_t limite) {
-    if (cambio.contenido && cambio.contenido->size() <= limite) return kv::Vista(*cambio.contenido);
-    if (!leer(cambio.archivo, leidos, limite)) return std::nullopt;
-    return kv::Vista(leidos);
+// A mod's file read with no buffer of its own, where it is still the size
+// the plan read. One that moves past the image's files, into the room the
+// single growth made, is read straight to its place: nothing names those
+// bytes until its pair does, so a read that fails leaves the game as it was.
+// One that fits its old place goes through a buffer kept for the whole
+// composition (a failed read must not leave half of it over the game's own
+// file). False when it is not that size (or is empty: a file the system
+// sizes as 0 may still hold bytes), or cannot be read: the general way then
+// handles it, and says why.
+bool Composicion::directo(std::uint32_t id, const kv::plan::Cambio& cambio) {
+    const auto p = par(id);
+    if (!p || cambio.tamano == 0) return false;
+    const std::size_t tamano = static_cast<std::size_t>(cambio.tamano);
+    if (cambio.tamano <= p->fin - p->inicio) {
+        if (lectura_.size() < tamano) lectura_.resize(tamano);
+        const std::span<std::uint8_t> sitio(lectura_.data(), tamano);
+        return kv::leer_archivo_de_tamano(cambio.archivo, sitio) == kv::Lectura::leido && escribir_por_id(id, sitio);
+    }
+    if (cursor_ + cambio.tamano > imagen().size()) return false;
+    const auto sitio = imagen().subspan(static_cast<std::size_t>(cursor_), tamano);
+    if (kv::leer_archivo_de_tamano(cambio.archivo, sitio) != kv::Lectura::leido) return false;
+    kv::nds::poner_par(imagen(), t_, id,
+                       {static_cast<std::uint32_t>(cursor_), static_cast<std::uint32_t>(cursor_ + tamano)});
+    cursor_ = redondear(cursor_ + tamano);
+    return true;
 }
 
 void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Contadores& c) {
-    kv::Bytes leidos;
-    const auto bytes = de_mod(cambio, leidos, kMaxFat - std::min(cursor_, kMaxFat));
-    if (!bytes) {
+    kv::Bytes bytes;
+    if (!leer(cambio.archivo, bytes, kMaxFat - std::min(cursor_, kMaxFat))) {
         logf("[mods] '%s': %s no se pudo leer (o no cabe); se omite", m.c_str(), cambio.relativa.c_str());
         return;
     }
@@ -399,7 +415,7 @@ void Composicion::pieza(const std::string& m, const kv::plan::Cambio& cambio, Co
         logf(kAvisoPieza, dueno->second.c_str(), m.c_str(), clave.c_str(), m.c_str());
         dueno->second = m;
     }
-    piezas_[cambio.ruta][cambio.pieza].assign(bytes->begin(), bytes->end());
+    piezas_[cambio.ruta][cambio.pieza] = std::move(bytes);
     ++c.aplicados;
 }
 

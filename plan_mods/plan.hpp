@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,9 +65,6 @@ struct Cambio {
     std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
     std::filesystem::path archivo;  // the file in the mod folder
     std::uint64_t tamano = 0;       // its size when the folder was read (0 in the plans Planes keeps)
-    // Its bytes, read with the folder where the plan was asked to (the
-    // composition's, within a budget); otherwise null, and read when applied.
-    std::shared_ptr<const Bytes> contenido = {};
 };
 
 // A file of a mod the composition skips, and why.
@@ -118,12 +114,8 @@ struct Plan {
 // of one mod aiming at the same target settle the same way on every file
 // system. `idioma` is the text language the "idioma/" and language piece
 // folders are chosen by.
-//
-// `cargar`: up to that many bytes of the mods' files (in subfolders: what is
-// applied to the image) are read along with their folders, while each is
-// open for its size anyway, into `Cambio::contenido`.
 Plan planificar(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
-                const std::string& idioma, std::uint64_t cargar = 0);
+                const std::string& idioma);
 
 // The plan of one mod folder, read from disk.
 PlanMod planificar_mod(const std::filesystem::path& carpeta_mods, const std::string& nombre,

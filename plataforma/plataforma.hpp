@@ -118,18 +118,14 @@ public:
     Lector(const Lector&) = delete;
     Lector& operator=(const Lector&) = delete;
     bool abierto() const { return abierto_; }
-    std::uint64_t tamano() const { return estado_.tamano; }
+    std::uint64_t tamano() const { return tamano_; }
     // Up to `n` bytes into `destino`: how many (0 at the end), nothing on an error.
     std::optional<std::size_t> leer(std::uint8_t* destino, std::size_t n);
 
 private:
-    friend std::optional<std::vector<Entrada>> listar_abriendo(
-        const std::filesystem::path&, Estado*, const std::function<void(std::size_t, Lector&)>&);
-    Lector() = default;
-
     std::intptr_t manejador_ = -1;
     bool abierto_ = false;
-    Estado estado_;  // of the open file (POSIX: whole; Windows: its size)
+    std::uint64_t tamano_ = 0;
 };
 
 // The size of the regular file `archivo` when it can be opened for reading;
@@ -149,14 +145,6 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 // gives it, with no call per entry, so an entry's `estado` holds its `tipo`
 // alone (size and time 0); a link is still followed, and its state is whole.
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia = nullptr);
-
-// `listar`, where each regular file (not a link) is also handed, open, to
-// `abierto` (with its index among the entries) while its folder is being
-// read: its state comes from the open file, and what `abierto` reads of it
-// costs no second look-up of its path. A file that cannot be opened is
-// listed as `listar` lists it, and not handed over.
-std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
-                                                    const std::function<void(std::size_t, Lector&)>& abierto);
 
 // Removes the file; false when it could not.
 bool borrar(const std::filesystem::path& archivo);

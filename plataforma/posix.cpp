@@ -90,25 +90,15 @@ Estado estado(const std::filesystem::path& ruta) {
     return desde_stat(st);
 }
 
-namespace {
-
-// Opens `nombre` in the folder `carpeta` (AT_FDCWD: the path itself) into `f`
-// when it is a regular file. Non-blocking: a FIFO left in a mod must not
-// hold the reader.
-void abrir_en(int carpeta, const char* nombre, std::intptr_t& manejador, bool& abierto, Estado& estado) {
-    const int fd = ::openat(carpeta, nombre, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+Lector::Lector(const std::filesystem::path& archivo) {
+    // Non-blocking: a FIFO left in a mod must not hold the reader.
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
-    manejador = fd;
+    manejador_ = fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    abierto = true;
-    estado = desde_stat(st);
-}
-
-}  // namespace
-
-Lector::Lector(const std::filesystem::path& archivo) {
-    abrir_en(AT_FDCWD, archivo.c_str(), manejador_, abierto_, estado_);
+    abierto_ = true;
+    tamano_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 Lector::~Lector() {
@@ -150,8 +140,7 @@ bool por_entradas(int fd, F&& f) {
 
 // `completa`: every entry's whole state (one call each); else only the
 // kind, asked for only where the listing did not tell it or a link hides it.
-std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa,
-                                              const std::function<bool(int, const char*, Entrada&, std::size_t)>& abrir = {}) {
+std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa) {
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -160,9 +149,7 @@ std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpe
     const bool bien = por_entradas(fd, [&](const char* nombre, unsigned char tipo) {
         Entrada e;
         e.nombre = std::string(nombre);
-        if (abrir && tipo == DT_REG && abrir(fd, nombre, e, entradas.size())) {
-            // its state came from the open file
-        } else if (!completa && tipo == DT_REG) {
+        if (!completa && tipo == DT_REG) {
             e.estado.tipo = Tipo::archivo;
         } else if (!completa && tipo == DT_DIR) {
             e.estado.tipo = Tipo::carpeta;
@@ -191,18 +178,6 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
     return listar_en(carpeta, propia, false);
-}
-
-std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
-                                                    const std::function<void(std::size_t, Lector&)>& abierto) {
-    return listar_en(carpeta, propia, true, [&](int fd, const char* nombre, Entrada& e, std::size_t i) {
-        Lector f;
-        abrir_en(fd, nombre, f.manejador_, f.abierto_, f.estado_);
-        if (!f.abierto()) return false;
-        e.estado = f.estado_;
-        abierto(i, f);
-        return true;
-    });
 }
 
 bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }

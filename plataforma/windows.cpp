@@ -110,8 +110,7 @@ Lector::Lector(const std::filesystem::path& archivo) {
     LARGE_INTEGER t{};
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &t)) return;
     abierto_ = true;
-    estado_.tipo = Tipo::archivo;
-    estado_.tamano = static_cast<std::uint64_t>(t.QuadPart);
+    tamano_ = static_cast<std::uint64_t>(t.QuadPart);
 }
 
 Lector::~Lector() {
@@ -154,20 +153,6 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
     const bool bien = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(h);
     if (!bien) return std::nullopt;
-    return entradas;
-}
-
-// The listing gives the state; the file is opened by its whole path.
-std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
-                                                    const std::function<void(std::size_t, Lector&)>& abierto) {
-    auto entradas = listar(carpeta, propia);
-    if (!entradas) return entradas;
-    for (std::size_t i = 0; i < entradas->size(); ++i) {
-        const Entrada& e = (*entradas)[i];
-        if (e.enlace || e.estado.tipo != Tipo::archivo) continue;
-        Lector f(carpeta / e.nombre);
-        if (f.abierto()) abierto(i, f);
-    }
     return entradas;
 }
 

@@ -337,37 +337,3 @@ TEST(Analisis, IndiceGuardadoIgualQueAnalisisNueva) {
 }
 
 }  // namespace
-
-namespace {
-
-// The composition's plan reads the files it applies along with their
-// folders, within its budget: it holds each such file's bytes, and leaves a
-// file past the budget to be read when applied. The files at a mod's top
-// (mod.txt, trucos.txt, ...) are never read with it.
-TEST(Plan, LeeConLaCarpetaHastaElPresupuesto) {
-    prueba::CarpetaTemporal t;
-    t.escribir("mods/a/mod.txt", "nombre=A\n");
-    t.escribir("mods/a/data_qx/x.bin", "0123456789");
-    t.escribir("mods/a/data_qx/y.bin", "abcdefghij");
-    t.escribir("mods/a/pk/eve/7.bin", "pieza");
-    struct Caso {
-        std::uint64_t presupuesto;
-        int leidos;  // whatever the listing's order: 12 bytes take one file of 10 or 5, never two
-    };
-    for (const Caso c : {Caso{0, 0}, Caso{12, 1}, Caso{100, 3}}) {
-        const kv::plan::Plan plan = kv::plan::planificar(t / "mods", {"a"}, "en", c.presupuesto);
-        std::uint64_t bytes = 0;
-        int leidos = 0;
-        for (const kv::plan::Cambio& cambio : plan.mods.at(0).cambios) {
-            if (!cambio.contenido) continue;
-            ++leidos;
-            bytes += cambio.contenido->size();
-            EXPECT_EQ(std::string(cambio.contenido->begin(), cambio.contenido->end()), t.leer_texto(cambio.archivo));
-        }
-        EXPECT_EQ(plan.mods.at(0).cambios.size(), 3u);
-        EXPECT_EQ(leidos, c.leidos) << c.presupuesto;
-        EXPECT_LE(bytes, c.presupuesto);
-    }
-}
-
-}  // namespace
