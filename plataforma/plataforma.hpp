@@ -289,7 +289,8 @@ void dormir_ms(unsigned milisegundos);
 // has to look for devices by itself. POSIX watches the folder of the input
 // devices (`carpeta`, "/dev/input" unless told), and waits for it to appear
 // where it is missing; Windows asks for the system's device notifications
-// and ignores `carpeta`.
+// (and ignores `carpeta`) on the watcher's thread, which calls `aviso` every
+// 3 s instead where they cannot be had.
 class VigiaDispositivos {
 public:
     explicit VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path& carpeta = {});

@@ -5,9 +5,11 @@
 #include <dbt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -427,33 +429,51 @@ std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(
 
 // A message-only window of the watcher's own thread receives the system's
 // device notifications; a timer of the same window brings the repeated ones.
-struct VigiaDispositivos::Estado {
+// Where the notifications cannot be had, the timer rings every 3 s instead,
+// the look SDL itself would make.
+//
+// Asking for the notifications may take long where the system's device
+// service is only starting (under Wine, a minute): nothing waits for it. A
+// watcher destroyed before its thread has got that far lets the thread end
+// by itself, and `aviso` is never called once the destructor has returned.
+namespace {
+
+struct Hilo {
+    static constexpr UINT_PTR kRepaso = 1, kSinAvisos = 2;
+    static constexpr UINT kCadaTresSegundos = 3000;
+
     std::function<void()> aviso;
-    std::thread hilo;
-    DWORD hilo_id = 0;
-    bool activa = false;
-    std::size_t repaso = 0;  // the next of kRepasosMs
+    std::mutex m;
+    bool parado = false;                 // under m
+    std::atomic<bool> en_bucle = false;  // past the registration, taking messages
+    std::size_t repaso = 0;              // the next of kRepasosMs
+
+    void avisar() {
+        std::lock_guard l(m);
+        if (!parado) aviso();
+    }
 
     static LRESULT CALLBACK procedimiento(HWND v, UINT m, WPARAM w, LPARAM l) {
-        auto* e = reinterpret_cast<Estado*>(GetWindowLongPtrW(v, GWLP_USERDATA));
-        if (e && m == WM_DEVICECHANGE && (w == DBT_DEVICEARRIVAL || w == DBT_DEVICEREMOVECOMPLETE)) {
-            e->repaso = 0;
-            SetTimer(v, 1, kRepasosMs[0], nullptr);
-            e->aviso();
+        auto* h = reinterpret_cast<Hilo*>(GetWindowLongPtrW(v, GWLP_USERDATA));
+        if (h && m == WM_DEVICECHANGE && (w == DBT_DEVICEARRIVAL || w == DBT_DEVICEREMOVECOMPLETE)) {
+            h->repaso = 0;
+            SetTimer(v, kRepaso, VigiaDispositivos::kRepasosMs[0], nullptr);
+            h->avisar();
             return TRUE;
         }
-        if (e && m == WM_TIMER) {
-            KillTimer(v, 1);
-            if (++e->repaso < std::size(kRepasosMs))
-                SetTimer(v, 1, kRepasosMs[e->repaso] - kRepasosMs[e->repaso - 1], nullptr);
-            e->aviso();
+        if (h && m == WM_TIMER) {
+            if (w == kRepaso) {
+                constexpr auto& r = VigiaDispositivos::kRepasosMs;
+                KillTimer(v, kRepaso);
+                if (++h->repaso < std::size(r)) SetTimer(v, kRepaso, r[h->repaso] - r[h->repaso - 1], nullptr);
+            }
+            h->avisar();
             return 0;
         }
         return DefWindowProcW(v, m, w, l);
     }
 
-    void correr(std::promise<bool>& lista) {
-        hilo_id = GetCurrentThreadId();
+    void correr() {
         const HINSTANCE instancia = GetModuleHandleW(nullptr);
         const wchar_t* clase = L"KelvaroVigiaDispositivos";
         WNDCLASSEXW c{};
@@ -463,45 +483,62 @@ struct VigiaDispositivos::Estado {
         c.lpszClassName = clase;
         RegisterClassExW(&c);  // an earlier watcher may have registered it: that one serves
         HWND v = CreateWindowExW(0, clase, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
-        if (!v) {
-            lista.set_value(false);
-            return;
+        HDEVNOTIFY n = nullptr;
+        if (v) {
+            SetWindowLongPtrW(v, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            DEV_BROADCAST_DEVICEINTERFACE_W filtro{};
+            filtro.dbcc_size = sizeof filtro;
+            filtro.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+            n = RegisterDeviceNotificationW(v, &filtro, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+            if (!n) SetTimer(v, kSinAvisos, kCadaTresSegundos, nullptr);
         }
-        SetWindowLongPtrW(v, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        DEV_BROADCAST_DEVICEINTERFACE_W filtro{};
-        filtro.dbcc_size = sizeof filtro;
-        filtro.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-        HDEVNOTIFY n = RegisterDeviceNotificationW(v, &filtro, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
-        lista.set_value(n != nullptr);
-        if (n) {
-            MSG msg;
-            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-            UnregisterDeviceNotification(n);
-        }
-        DestroyWindow(v);
-    }
-
-    ~Estado() {
-        if (!hilo.joinable()) return;
-        // The thread has its message queue: it made its window before the constructor went on.
-        PostThreadMessageW(hilo_id, WM_QUIT, 0, 0);
-        hilo.join();
+        en_bucle = true;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (n) UnregisterDeviceNotification(n);
+        if (v) DestroyWindow(v);
     }
 };
 
+}  // namespace
+
+struct VigiaDispositivos::Estado {
+    std::shared_ptr<Hilo> hilo_datos = std::make_shared<Hilo>();
+    std::thread hilo;
+    DWORD hilo_id = 0;
+
+    ~Estado() {
+        if (!hilo.joinable()) return;
+        {
+            std::lock_guard l(hilo_datos->m);
+            hilo_datos->parado = true;
+        }
+        PostThreadMessageW(hilo_id, WM_QUIT, 0, 0);
+        if (hilo_datos->en_bucle) hilo.join();
+        else hilo.detach();  // it ends on the quit message once its registration returns
+    }
+};
+
+// The constructor waits only for the thread's message queue (so the quit
+// message of the destructor cannot be lost).
 VigiaDispositivos::VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path&)
     : estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;
-    e.aviso = std::move(aviso);
-    std::promise<bool> lista;
-    std::future<bool> hecho = lista.get_future();
-    e.hilo = std::thread([&e, lista = std::move(lista)]() mutable { e.correr(lista); });
-    e.activa = hecho.get();
+    e.hilo_datos->aviso = std::move(aviso);
+    std::promise<DWORD> cola;
+    std::future<DWORD> lista = cola.get_future();
+    e.hilo = std::thread([h = e.hilo_datos, cola = std::move(cola)]() mutable {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
+        cola.set_value(GetCurrentThreadId());
+        h->correr();
+    });
+    e.hilo_id = lista.get();
 }
 
 VigiaDispositivos::~VigiaDispositivos() = default;
 
-bool VigiaDispositivos::activa() const { return estado_->activa; }
+bool VigiaDispositivos::activa() const { return estado_->hilo.joinable(); }
 
 void dormir_ms(unsigned milisegundos) { Sleep(milisegundos); }
 
