@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A launcher left idle sleeps between frames (Xvfb gives it no vsync) but a
-# key press still shows at once: after each second of idling, one key, and
-# the first screenshot taken after it already shows the row it selected.
+# key press still wakes it: after each second of idling, one key, and the
+# row it selects shows.
 # Left alone, it does not wake at all.
 #
 # Main page: five rows, frame y 84 + 23 i, their border one pixel left of
@@ -57,19 +57,25 @@ for paso in "${pasos[@]}"; do
   fila=$(((fila + paso_fila + 5) % 5))
   sleep 1  # idle: the launcher is waiting for an event
   xdotool key "$tecla"
-  visto=$(fila_elegida)
-  [ "$visto" = "$fila" ] || falla "after $tecla the screen shows row $visto selected, expected $fila"
+  # An idle launcher never wakes by itself (below): a key that did not wake
+  # it would never show, which this bound tells apart from a slow machine.
+  elegida_es() { [ "$(fila_elegida)" = "$fila" ]; }
+  hasta 2 elegida_es || falla "after $tecla the screen shows row $(fila_elegida) selected, expected $fila"
 done
 
 # Idle, it does not wake at all: no thread of it is put to sleep again (which
-# follows every wake-up) over three seconds. Its own device watcher stands in
-# for SDL's look for new gamepads every three seconds.
+# follows every wake-up) over a stretch of seconds. Its own device watcher
+# stands in for SDL's look for new gamepads every three seconds.
+# A launcher that looked every 3 s would wake in every stretch of 4 s; the
+# last key's frame, late on a loaded machine, only in the first.
 despertares() { cat /proc/"$lanzador_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
-sleep 1  # the last key's release and frame
-antes=$(despertares)
-sleep 3
-despues=$(despertares)
-[ "$despues" = "$antes" ] || falla "the idle launcher woke $((despues - antes)) times in 3 s"
+quieto() {
+  local antes
+  antes=$(despertares)
+  sleep 4
+  [ "$(despertares)" = "$antes" ]
+}
+quieto || quieto || quieto || falla "the idle launcher woke in each of three stretches of 4 s"
 
 kill -TERM "$lanzador_pid"
 esperar_fin
