@@ -104,6 +104,15 @@ TEST(LeerArchivo, SoloArchivosNormalesYConTope) {
         kv::Bytes datos{7};
         EXPECT_EQ(kv::leer_archivo_en(c.ruta, c.limite, datos), c.esperada) << c.nombre;
         EXPECT_EQ(datos, c.esperada == kv::Lectura::leido ? kv::Bytes(normal_bytes()) : kv::Bytes{7}) << c.nombre;
+        // Into a place the size of the cap: only a file of exactly that size
+        // is read; any other size is left to the general way.
+        kv::Bytes sitio(static_cast<std::size_t>(c.limite), 7);
+        const bool exacto = c.limite == normal_bytes().size();
+        const kv::Lectura esperada = c.esperada == kv::Lectura::leido && !exacto ? kv::Lectura::demasiado_grande : c.esperada;
+        EXPECT_EQ(kv::leer_archivo_de_tamano(c.ruta, sitio), esperada) << c.nombre;
+        if (esperada == kv::Lectura::leido) {
+            EXPECT_EQ(sitio, kv::Bytes(normal_bytes())) << c.nombre;
+        }
     }
 }
 
