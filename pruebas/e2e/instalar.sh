@@ -55,7 +55,8 @@ enfocar "$ventana"
 [ -d "$anteriores" ] && falla "something was replaced before the answer"
 xdotool key Return
 esperar "Replace keeping the old folder" compgen -G "$anteriores/demo 20*/mod.txt"
-[ -f "$INST/mods/demo/mod.txt" ] || falla "the replacing mod is missing"
+# The old folder goes first, then the new one takes its place.
+esperar "the replacing mod in its place" test -f "$INST/mods/demo/mod.txt"
 [ "$(activos)" = "${antes}demo " ] || falla "Replace changed the load order: $(activos)"
 
 # Another archive dropped: installed at once, switched on last.
@@ -68,7 +69,8 @@ enfocar "$ventana"
 xdotool key Right Return Left Return
 esperar "Remove moving the folder away" test ! -e "$INST/mods/otro"
 [ -f "$anteriores"/otro\ 20*/mod.txt ] || falla "the removed mod is not in mods_anteriores: $(ls "$anteriores")"
-[ "$(activos)" = "${antes}demo " ] || falla "Remove did not take it out of mods.cfg: $(activos)"
+# The folder goes first, then the list is written: waited for, not assumed.
+hasta 20 activos_son "${antes}demo " || falla "Remove did not take it out of mods.cfg: $(activos)"
 
 kill -TERM "$lanzador_pid"
 esperar_fin
