@@ -5,7 +5,6 @@
 #include <dbt.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <future>
@@ -432,10 +431,10 @@ std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(
 // Where the notifications cannot be had, the timer rings every 3 s instead,
 // the look SDL itself would make.
 //
-// Asking for the notifications may take long where the system's device
-// service is only starting (under Wine, a minute): nothing waits for it. A
-// watcher destroyed before its thread has got that far lets the thread end
-// by itself, and `aviso` is never called once the destructor has returned.
+// Asking for the notifications, and giving them up, may take long where the
+// system's device service is slow (under Wine, up to a minute): nothing
+// waits for either. A destroyed watcher lets its thread end by itself, and
+// `aviso` is never called once the destructor has returned.
 namespace {
 
 struct Hilo {
@@ -444,9 +443,8 @@ struct Hilo {
 
     std::function<void()> aviso;
     std::mutex m;
-    bool parado = false;                 // under m
-    std::atomic<bool> en_bucle = false;  // past the registration, taking messages
-    std::size_t repaso = 0;              // the next of kRepasosMs
+    bool parado = false;     // under m
+    std::size_t repaso = 0;  // the next of kRepasosMs
 
     void avisar() {
         std::lock_guard l(m);
@@ -492,7 +490,6 @@ struct Hilo {
             n = RegisterDeviceNotificationW(v, &filtro, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
             if (!n) SetTimer(v, kSinAvisos, kCadaTresSegundos, nullptr);
         }
-        en_bucle = true;
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
         if (n) UnregisterDeviceNotification(n);
@@ -514,8 +511,7 @@ struct VigiaDispositivos::Estado {
             hilo_datos->parado = true;
         }
         PostThreadMessageW(hilo_id, WM_QUIT, 0, 0);
-        if (hilo_datos->en_bucle) hilo.join();
-        else hilo.detach();  // it ends on the quit message once its registration returns
+        hilo.detach();  // it ends on the quit message, once the system lets it
     }
 };
 
