@@ -288,9 +288,9 @@ void dormir_ms(unsigned milisegundos);
 // `activa()` is false when the system gave no way to watch; the caller then
 // has to look for devices by itself. POSIX watches the folder of the input
 // devices (`carpeta`, "/dev/input" unless told), and waits for it to appear
-// where it is missing; Windows asks for the system's device notifications
-// (and ignores `carpeta`) on the watcher's thread, which calls `aviso` every
-// 3 s instead where they cannot be had.
+// where it is missing; Windows takes the word the system sends every
+// top-level window when devices come or go, with a hidden window of the
+// watcher's thread, and ignores `carpeta`.
 class VigiaDispositivos {
 public:
     explicit VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path& carpeta = {});

@@ -426,20 +426,15 @@ bool traer_al_frente(unsigned long id) {
 
 std::vector<std::string> argumentos(int, char**) { return partir_linea(estrecho(GetCommandLineW())); }
 
-// A message-only window of the watcher's own thread receives the system's
-// device notifications; a timer of the same window brings the repeated ones.
-// Where the notifications cannot be had, the timer rings every 3 s instead,
-// the look SDL itself would make.
-//
-// Asking for the notifications, and giving them up, may take long where the
-// system's device service is slow (under Wine, up to a minute): nothing
-// waits for either. A destroyed watcher lets its thread end by itself, and
-// `aviso` is never called once the destructor has returned.
+// A hidden top-level window of the watcher's own thread receives the
+// system's word that devices came or went (DBT_DEVNODES_CHANGED, sent to
+// every top-level window: nothing to register, so nothing to wait for); a
+// timer of the same window brings the repeated notices. `aviso` is never
+// called once the destructor has returned.
 namespace {
 
 struct Hilo {
-    static constexpr UINT_PTR kRepaso = 1, kSinAvisos = 2;
-    static constexpr UINT kCadaTresSegundos = 3000;
+    static constexpr UINT_PTR kRepaso = 1;
 
     std::function<void()> aviso;
     std::mutex m;
@@ -453,25 +448,25 @@ struct Hilo {
 
     static LRESULT CALLBACK procedimiento(HWND v, UINT m, WPARAM w, LPARAM l) {
         auto* h = reinterpret_cast<Hilo*>(GetWindowLongPtrW(v, GWLP_USERDATA));
-        if (h && m == WM_DEVICECHANGE && (w == DBT_DEVICEARRIVAL || w == DBT_DEVICEREMOVECOMPLETE)) {
+        if (h && m == WM_DEVICECHANGE && w == DBT_DEVNODES_CHANGED) {
             h->repaso = 0;
             SetTimer(v, kRepaso, VigiaDispositivos::kRepasosMs[0], nullptr);
             h->avisar();
             return TRUE;
         }
-        if (h && m == WM_TIMER) {
-            if (w == kRepaso) {
-                constexpr auto& r = VigiaDispositivos::kRepasosMs;
-                KillTimer(v, kRepaso);
-                if (++h->repaso < std::size(r)) SetTimer(v, kRepaso, r[h->repaso] - r[h->repaso - 1], nullptr);
-            }
+        if (h && m == WM_TIMER && w == kRepaso) {
+            constexpr auto& r = VigiaDispositivos::kRepasosMs;
+            KillTimer(v, kRepaso);
+            if (++h->repaso < std::size(r)) SetTimer(v, kRepaso, r[h->repaso] - r[h->repaso - 1], nullptr);
             h->avisar();
             return 0;
         }
         return DefWindowProcW(v, m, w, l);
     }
 
-    void correr() {
+    // The window, never shown (nothing that looks for the launcher's
+    // windows counts a hidden one); null when it cannot be made.
+    HWND ventana() {
         const HINSTANCE instancia = GetModuleHandleW(nullptr);
         const wchar_t* clase = L"KelvaroVigiaDispositivos";
         WNDCLASSEXW c{};
@@ -480,20 +475,9 @@ struct Hilo {
         c.hInstance = instancia;
         c.lpszClassName = clase;
         RegisterClassExW(&c);  // an earlier watcher may have registered it: that one serves
-        HWND v = CreateWindowExW(0, clase, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
-        HDEVNOTIFY n = nullptr;
-        if (v) {
-            SetWindowLongPtrW(v, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            DEV_BROADCAST_DEVICEINTERFACE_W filtro{};
-            filtro.dbcc_size = sizeof filtro;
-            filtro.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-            n = RegisterDeviceNotificationW(v, &filtro, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
-            if (!n) SetTimer(v, kSinAvisos, kCadaTresSegundos, nullptr);
-        }
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-        if (n) UnregisterDeviceNotification(n);
-        if (v) DestroyWindow(v);
+        HWND v = CreateWindowExW(WS_EX_TOOLWINDOW, clase, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instancia, nullptr);
+        if (v) SetWindowLongPtrW(v, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        return v;
     }
 };
 
@@ -511,25 +495,28 @@ struct VigiaDispositivos::Estado {
             hilo_datos->parado = true;
         }
         PostThreadMessageW(hilo_id, WM_QUIT, 0, 0);
-        hilo.detach();  // it ends on the quit message, once the system lets it
+        hilo.join();
     }
 };
 
-// The constructor waits only for the thread's message queue (so the quit
-// message of the destructor cannot be lost).
+// The constructor waits for the thread's window (so the quit message of the
+// destructor cannot be lost, and `activa` can say whether there is one).
 VigiaDispositivos::VigiaDispositivos(std::function<void()> aviso, const std::filesystem::path&)
     : estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;
     e.hilo_datos->aviso = std::move(aviso);
-    std::promise<DWORD> cola;
-    std::future<DWORD> lista = cola.get_future();
-    e.hilo = std::thread([h = e.hilo_datos, cola = std::move(cola)]() mutable {
+    std::promise<DWORD> hecha;
+    std::future<DWORD> lista = hecha.get_future();
+    e.hilo = std::thread([h = e.hilo_datos, hecha = std::move(hecha)]() mutable {
+        HWND v = h->ventana();
+        hecha.set_value(v ? GetCurrentThreadId() : 0);
+        if (!v) return;
         MSG msg;
-        PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
-        cola.set_value(GetCurrentThreadId());
-        h->correr();
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        DestroyWindow(v);
     });
     e.hilo_id = lista.get();
+    if (e.hilo_id == 0) e.hilo.join();  // no window: nothing to watch with
 }
 
 VigiaDispositivos::~VigiaDispositivos() = default;
