@@ -81,9 +81,9 @@ inline Lectura leer_archivo_en(const std::filesystem::path& ruta, std::uintmax_t
 // Only a file of exactly that size when it is opened is read, and only that
 // many bytes: the size is its end, with no further read to find it. Any
 // other size is `demasiado_grande` (the caller then reads it the general way).
-inline Lectura leer_archivo_de_tamano(const std::filesystem::path& ruta, std::span<std::uint8_t> sitio) {
-    plataforma::Lector f(ruta);
-    if (!f.abierto()) return por_que_no(ruta);
+// The same through a file already open (`f.tamano()` as last looked at).
+inline Lectura leer_de_tamano(plataforma::Lector& f, std::span<std::uint8_t> sitio) {
+    if (!f.abierto()) return Lectura::fallida;
     if (f.tamano() != sitio.size()) return Lectura::demasiado_grande;
     for (std::size_t lleno = 0; lleno < sitio.size();) {
         const auto n = f.leer(sitio.data() + lleno, sitio.size() - lleno);
@@ -91,6 +91,12 @@ inline Lectura leer_archivo_de_tamano(const std::filesystem::path& ruta, std::sp
         lleno += *n;
     }
     return Lectura::leido;
+}
+
+inline Lectura leer_archivo_de_tamano(const std::filesystem::path& ruta, std::span<std::uint8_t> sitio) {
+    plataforma::Lector f(ruta);
+    if (!f.abierto()) return por_que_no(ruta);
+    return leer_de_tamano(f, sitio);
 }
 
 // The whole file, or nothing when it cannot be read within `limite` bytes.

@@ -146,7 +146,7 @@ void Composicion::ejecutar() {
              recorrido.archivos);
     calcular_cursor();
 
-    const kv::plan::Plan plan = kv::plan::planificar(carpeta, activos, idioma_de_textos());
+    const kv::plan::Plan plan = kv::plan::planificar_abriendo(carpeta, activos, idioma_de_textos());
     crecer_de_una_vez(plan);
     for (const kv::plan::PlanMod& m : plan.mods) aplicar_mod(m);
     aplicar_parches();
@@ -385,6 +385,13 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
 // file). False when it is not that size (or is empty: a file the system
 // sizes as 0 may still hold bytes), or cannot be read: the general way then
 // handles it, and says why.
+// The file of `cambio` read into `sitio`, through the plan's open file
+// where it holds one (looked at again: it may have changed since).
+kv::Lectura leer_de_tamano(const kv::plan::Cambio& cambio, std::span<std::uint8_t> sitio) {
+    if (cambio.abierto && cambio.abierto->volver_a_mirar()) return kv::leer_de_tamano(*cambio.abierto, sitio);
+    return kv::leer_archivo_de_tamano(cambio.archivo, sitio);
+}
+
 bool Composicion::directo(std::uint32_t id, const kv::plan::Cambio& cambio) {
     const auto p = par(id);
     if (!p || cambio.tamano == 0) return false;
@@ -392,11 +399,11 @@ bool Composicion::directo(std::uint32_t id, const kv::plan::Cambio& cambio) {
     if (cambio.tamano <= p->fin - p->inicio) {
         if (lectura_.size() < tamano) lectura_.resize(tamano);
         const std::span<std::uint8_t> sitio(lectura_.data(), tamano);
-        return kv::leer_archivo_de_tamano(cambio.archivo, sitio) == kv::Lectura::leido && escribir_por_id(id, sitio);
+        return leer_de_tamano(cambio, sitio) == kv::Lectura::leido && escribir_por_id(id, sitio);
     }
     if (cursor_ + cambio.tamano > imagen().size()) return false;
     const auto sitio = imagen().subspan(static_cast<std::size_t>(cursor_), tamano);
-    if (kv::leer_archivo_de_tamano(cambio.archivo, sitio) != kv::Lectura::leido) return false;
+    if (leer_de_tamano(cambio, sitio) != kv::Lectura::leido) return false;
     kv::nds::poner_par(imagen(), t_, id,
                        {static_cast<std::uint32_t>(cursor_), static_cast<std::uint32_t>(cursor_ + tamano)});
     cursor_ = redondear(cursor_ + tamano);

@@ -68,7 +68,7 @@ Clase pieza(std::string_view r, const std::string& idioma, std::string& paquete,
 
 // Sorts one file of a mod into the plan by its path relative to the folder.
 void clasificar(PlanMod& m, std::string_view rel, fs::path archivo, std::uint64_t tamano,
-                const std::string& idioma) {
+                std::shared_ptr<plataforma::Lector> abierto, const std::string& idioma) {
     if (rel == "trucos.txt" || rel == "mod.txt" || rel == "fondo_entrenamiento.argb" || rel == "fondo_ficha.argb")
         return;
     using Motivo = Omitido::Motivo;
@@ -84,7 +84,7 @@ void clasificar(PlanMod& m, std::string_view rel, fs::path archivo, std::uint64_
         return;
     }
     if (rel.starts_with("pk/")) {
-        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), std::move(archivo), tamano};
+        Cambio c{Cambio::Tipo::Pieza, {}, 0, std::string(rel), std::move(archivo), tamano, {}};
         std::string idioma_pieza;
         switch (pieza(rel.substr(3), idioma, c.ruta, c.pieza, idioma_pieza)) {
         case Clase::Pieza: m.cambios.push_back(std::move(c)); break;
@@ -112,18 +112,20 @@ void clasificar(PlanMod& m, std::string_view rel, fs::path archivo, std::uint64_
         rel.remove_prefix(barra + 1);
         if (suyo != idioma) {
             m.omitidos.push_back({Motivo::OtroIdioma, std::string(completa), std::string(suyo),
-                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano}});
+                                  {Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano, {}}});
             return;
         }
     }
-    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano});
+    m.cambios.push_back({Cambio::Tipo::Archivo, "/" + std::string(rel), 0, std::string(rel), std::move(archivo), tamano,
+                         std::move(abierto)});
 }
 
 // `tamanos`: each file's size is wanted (the composition asks the runner for
 // room once, for all of them), which costs a call per file; the launcher's
 // view wants only the names and kinds, which the listing itself gives.
+// `cupo`: files are held open as they are sized (see listar_abriendo).
 PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, const std::string& idioma,
-                   Vistos* vistos, bool tamanos) {
+                   Vistos* vistos, bool tamanos, std::size_t* cupo = nullptr) {
     PlanMod m;
     m.nombre = nombre;
     m.carpeta = carpeta_mods / plataforma::ruta_utf8(nombre);
@@ -136,6 +138,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
         std::string rel;
         fs::path ruta;
         std::uint64_t tamano;
+        std::shared_ptr<plataforma::Lector> abierto;
         bool operator<(const Archivo& o) const { return rel < o.rel; }
     };
     std::vector<Archivo> archivos;
@@ -144,8 +147,10 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
     while (!pendientes.empty()) {
         auto [rel_carpeta, carpeta] = std::move(pendientes.back());
         pendientes.pop_back();
-        const auto entradas = tamanos ? plataforma::listar(carpeta, vistos ? &propia : nullptr)
-                                      : plataforma::listar_tipos(carpeta, vistos ? &propia : nullptr);
+        plataforma::Estado* const suya = vistos ? &propia : nullptr;
+        auto entradas = !tamanos ? plataforma::listar_tipos(carpeta, suya)
+                              : cupo   ? plataforma::listar_abriendo(carpeta, suya, *cupo)
+                                       : plataforma::listar(carpeta, suya);
         const bool raiz = rel_carpeta.empty();
         if (!entradas) {
             if (raiz) {
@@ -158,7 +163,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
         }
         if (vistos) vistos->emplace_back(carpeta, propia);
         if (raiz) m.existe = true;
-        for (const plataforma::Entrada& e : *entradas) {
+        for (plataforma::Entrada& e : *entradas) {
             // ROM paths are bytes; a mod's file names reach them as UTF-8.
             std::string rel = raiz ? std::string() : rel_carpeta + "/";
             rel += plataforma::texto_utf8(e.nombre);
@@ -171,7 +176,9 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
                 else if (rel == "parches.txt") mirar(ruta, vistos);
             }
             switch (e.estado.tipo) {
-            case plataforma::Tipo::archivo: archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano}); break;
+            case plataforma::Tipo::archivo:
+                archivos.push_back({std::move(rel), std::move(ruta), e.estado.tamano, std::move(e.lector)});
+                break;
             case plataforma::Tipo::carpeta:
                 // A link to a folder is not walked: it could lead back up.
                 if (!e.enlace) pendientes.emplace_back(std::move(rel), std::move(ruta));
@@ -184,7 +191,7 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
     std::sort(archivos.begin(), archivos.end());
     std::sort(m.ilegibles.begin(), m.ilegibles.end());
     std::sort(m.no_normales.begin(), m.no_normales.end());
-    for (Archivo& a : archivos) clasificar(m, a.rel, std::move(a.ruta), a.tamano, idioma);
+    for (Archivo& a : archivos) clasificar(m, a.rel, std::move(a.ruta), a.tamano, std::move(a.abierto), idioma);
     return m;
 }
 
@@ -257,6 +264,16 @@ Plan planificar(const fs::path& carpeta_mods, const std::vector<std::string>& ac
     Plan plan;
     plan.mods.reserve(activos.size());
     for (const std::string& nombre : activos) plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr, true));
+    return plan;
+}
+
+Plan planificar_abriendo(const fs::path& carpeta_mods, const std::vector<std::string>& activos,
+                         const std::string& idioma) {
+    Plan plan;
+    plan.mods.reserve(activos.size());
+    std::size_t cupo = plataforma::cupo_de_abiertos();
+    for (const std::string& nombre : activos)
+        plan.mods.push_back(planificar(carpeta_mods, nombre, idioma, nullptr, true, &cupo));
     return plan;
 }
 

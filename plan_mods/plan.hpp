@@ -65,6 +65,10 @@ struct Cambio {
     std::string relativa;        // the ROM path without its "/", as the log names it; for a piece, the mod's file
     std::filesystem::path archivo;  // the file in the mod folder
     std::uint64_t tamano = 0;       // its size when the folder was read (0 in the plans Planes keeps)
+    // The file held open since the folder was read, in the composition's
+    // plan (while the process may hold that many): no second look up of its
+    // name to read it.
+    std::shared_ptr<plataforma::Lector> abierto;
 };
 
 // A file of a mod the composition skips, and why.
@@ -116,6 +120,12 @@ struct Plan {
 // folders are chosen by.
 Plan planificar(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
                 const std::string& idioma);
+
+// The same for a caller that reads the whole files soon after (the
+// composition): those files are held open from the listing on, as many as
+// the process may hold (Cambio::abierto), until the plan is destroyed.
+Plan planificar_abriendo(const std::filesystem::path& carpeta_mods, const std::vector<std::string>& activos,
+                         const std::string& idioma);
 
 // The plan of one mod folder, read from disk.
 PlanMod planificar_mod(const std::filesystem::path& carpeta_mods, const std::string& nombre,

@@ -101,10 +101,13 @@ struct Estado {
 // What `ruta` is now; a link is followed.
 Estado estado(const std::filesystem::path& ruta);
 
+class Lector;
+
 struct Entrada {
     std::filesystem::path nombre;  // the last component
     Estado estado;                 // of what a link leads to
     bool enlace = false;           // a link (or another reparse point): never walked into
+    std::shared_ptr<Lector> lector;  // the regular file held open, from `listar_abriendo` only
 };
 
 // A regular file open for reading, its size found through the open file
@@ -114,6 +117,10 @@ struct Entrada {
 class Lector {
 public:
     explicit Lector(const std::filesystem::path& archivo);
+    // Takes `manejador`, a regular file already open for reading and `tamano`
+    // bytes long when it was looked at.
+    struct Abierto {};
+    Lector(Abierto, std::intptr_t manejador, std::uint64_t tamano);
     ~Lector();
     Lector(const Lector&) = delete;
     Lector& operator=(const Lector&) = delete;
@@ -121,6 +128,9 @@ public:
     std::uint64_t tamano() const { return tamano_; }
     // Up to `n` bytes into `destino`: how many (0 at the end), nothing on an error.
     std::optional<std::size_t> leer(std::uint8_t* destino, std::size_t n);
+    // Looks at the open file's size again (it may have changed since it was
+    // opened); false, and no longer `abierto`, when it cannot be told.
+    bool volver_a_mirar();
 
 private:
     std::intptr_t manejador_ = -1;
@@ -145,6 +155,17 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 // gives it, with no call per entry, so an entry's `estado` holds its `tipo`
 // alone (size and time 0); a link is still followed, and its state is whole.
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia = nullptr);
+// The same as `listar`, where the files will be read soon after: each regular
+// file is opened as it is listed and held in its entry's `lector`, its size
+// looked at through it, so that reading it later needs no second look up of
+// its name. At most `cupo` files are held (it counts down); past it, or where
+// one cannot be opened, the entry is as `listar` gives it. Where the listing
+// itself gives every size (Windows), nothing is held.
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    std::size_t& cupo);
+// How many files this process may hold open for a while without crowding
+// its other work (a share of its limit of open files).
+std::size_t cupo_de_abiertos();
 
 // Removes the file; false when it could not.
 bool borrar(const std::filesystem::path& archivo);

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -101,8 +102,18 @@ Lector::Lector(const std::filesystem::path& archivo) {
     tamano_ = static_cast<std::uint64_t>(st.st_size);
 }
 
+Lector::Lector(Abierto, std::intptr_t manejador, std::uint64_t tamano)
+    : manejador_(manejador), abierto_(true), tamano_(tamano) {}
+
 Lector::~Lector() {
     if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
+}
+
+bool Lector::volver_a_mirar() {
+    struct stat st {};
+    abierto_ = manejador_ >= 0 && ::fstat(static_cast<int>(manejador_), &st) == 0 && S_ISREG(st.st_mode);
+    tamano_ = abierto_ ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return abierto_;
 }
 
 std::optional<std::size_t> Lector::leer(std::uint8_t* destino, std::size_t n) {
@@ -138,9 +149,28 @@ bool por_entradas(int fd, F&& f) {
     }
 }
 
+// The regular file `nombre` of the open folder `fd`, opened and held, when
+// it still is one (the listing said so a moment ago): nothing otherwise, and
+// the caller looks at it by name.
+std::shared_ptr<Lector> abrir_en(int fd, const char* nombre, Estado& estado) {
+    // Not through a link (the listing would have said one) nor waiting on a
+    // FIFO put there meanwhile.
+    const int f = ::openat(fd, nombre, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (f < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(f);
+        return nullptr;
+    }
+    estado = desde_stat(st);
+    return std::make_shared<Lector>(Lector::Abierto{}, f, static_cast<std::uint64_t>(st.st_size));
+}
+
 // `completa`: every entry's whole state (one call each); else only the
 // kind, asked for only where the listing did not tell it or a link hides it.
-std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa) {
+// `cupo`, when given: regular files are opened and held, that many at most.
+std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpeta, Estado* propia, bool completa,
+                                              std::size_t* cupo = nullptr) {
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -155,6 +185,8 @@ std::optional<std::vector<Entrada>> listar_en(const std::filesystem::path& carpe
             e.estado.tipo = Tipo::carpeta;
         } else if (!completa && tipo != DT_LNK && tipo != DT_UNKNOWN) {
             e.estado.tipo = Tipo::otro;
+        } else if (cupo && *cupo > 0 && tipo == DT_REG && (e.lector = abrir_en(fd, nombre, e.estado))) {
+            --*cupo;
         } else {
             st = {};
             if (tipo == DT_LNK || (::fstatat(fd, nombre, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
@@ -178,6 +210,20 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
     return listar_en(carpeta, propia, false);
+}
+
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    std::size_t& cupo) {
+    return listar_en(carpeta, propia, true, &cupo);
+}
+
+std::size_t cupo_de_abiertos() {
+    // A quarter of the limit: the rest stays for the program and its other
+    // threads (a limit of 1024, common, lets 256 be held).
+    struct rlimit l {};
+    if (::getrlimit(RLIMIT_NOFILE, &l) != 0) return 0;
+    if (l.rlim_cur == RLIM_INFINITY) return 4096;
+    return static_cast<std::size_t>(std::min<rlim_t>(l.rlim_cur / 4, 4096));
 }
 
 bool borrar(const std::filesystem::path& archivo) { return ::unlink(archivo.c_str()) == 0; }

@@ -114,8 +114,18 @@ Lector::Lector(const std::filesystem::path& archivo) {
     tamano_ = static_cast<std::uint64_t>(t.QuadPart);
 }
 
+Lector::Lector(Abierto, std::intptr_t manejador, std::uint64_t tamano)
+    : manejador_(manejador), abierto_(true), tamano_(tamano) {}
+
 Lector::~Lector() {
     if (manejador_ != -1) CloseHandle(como_handle(manejador_));
+}
+
+bool Lector::volver_a_mirar() {
+    LARGE_INTEGER t{};
+    abierto_ = manejador_ != -1 && GetFileSizeEx(como_handle(manejador_), &t);
+    tamano_ = abierto_ ? static_cast<std::uint64_t>(t.QuadPart) : 0;
+    return abierto_;
 }
 
 std::optional<std::size_t> Lector::leer(std::uint8_t* destino, std::size_t n) {
@@ -161,6 +171,15 @@ std::optional<std::vector<Entrada>> listar(const std::filesystem::path& carpeta,
 std::optional<std::vector<Entrada>> listar_tipos(const std::filesystem::path& carpeta, Estado* propia) {
     return listar(carpeta, propia);
 }
+
+// The listing already gives every file's size: a file is opened only when
+// it is read, as anywhere else.
+std::optional<std::vector<Entrada>> listar_abriendo(const std::filesystem::path& carpeta, Estado* propia,
+                                                    std::size_t&) {
+    return listar(carpeta, propia);
+}
+
+std::size_t cupo_de_abiertos() { return 0; }
 
 bool borrar(const std::filesystem::path& archivo) { return DeleteFileW(larga(archivo).c_str()) != 0; }
 

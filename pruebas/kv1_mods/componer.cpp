@@ -383,6 +383,30 @@ TEST_F(Composicion, UnaSolaPeticionDeCrecimiento) {
     EXPECT_THAT(lineas, ::testing::Contains("[mods] sin memoria para /data_qx/script/eve"));
 }
 
+// Files that change after the folders were read (here while the runner
+// grows the image, between the plan and the writes) go in as they stand
+// when their turn comes, whole: one that grew past its place, one that
+// shrank, one rewritten at the same size.
+TEST_F(Composicion, ArchivosQueCambianTrasLeerLasCarpetasEntranEnteros) {
+    mod("a", "data_qx/logic/status_up.dat", std::string(700, 'c'));  // moves: the growth is asked for
+    mod("a", "data_qx/logic/en/item.dat", std::string(40, 'x'));
+    mod("a", "data_qx/logic/en/unitno.dat", std::string(30, 'u'));
+    activos("a\n");
+    bool cambiados = false;
+    prestada.al_crecer = [&] {
+        if (cambiados) return;
+        cambiados = true;
+        mod("a", "data_qx/logic/en/item.dat", std::string(80, 'X'));  // larger than the game's 64
+        mod("a", "data_qx/logic/en/unitno.dat", "u");
+        mod("a", "data_qx/logic/status_up.dat", std::string(700, 'C'));
+    };
+    componer();
+    ASSERT_TRUE(cambiados);
+    EXPECT_EQ(archivo(kItem), std::string(80, 'X'));
+    EXPECT_EQ(archivo(kUnitno), "u");
+    EXPECT_EQ(archivo("/data_qx/logic/status_up.dat"), std::string(700, 'C'));
+}
+
 TEST_F(Composicion, ArchivosDeIdiomaSoloDelIdiomaDeTextos) {
     mod("a", "idioma/es/data_qx/logic/en/item.dat", "en castellano");
     mod("a", "idioma/en/data_qx/logic/en/unitno.dat", "in English");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "bytes.hpp"
@@ -29,6 +30,7 @@ public:
     std::uint64_t limite = 1ull << 28;  // a growth beyond this fails
     int crecimientos = 0;
     int peticiones = 0;  // growths asked for, granted or not
+    std::function<void()> al_crecer;  // run as each growth is asked for, before it is granted
 
     HostRom host(void (*log)(const char*)) {
         return HostRom{KV1_HOSTROM_VERSION, this, &datos_cb, &tamano_cb, &redimensionar_cb, log};
@@ -40,6 +42,7 @@ private:
     static int redimensionar_cb(void* u, std::uint64_t nuevo) {
         auto* yo = static_cast<ImagenPrestada*>(u);
         ++yo->peticiones;
+        if (yo->al_crecer) yo->al_crecer();
         if (!yo->puede_crecer || nuevo > yo->limite) return 0;
         ++yo->crecimientos;
         if (nuevo <= yo->tamano_) return 1;

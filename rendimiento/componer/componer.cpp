@@ -14,6 +14,7 @@
 #include "constructor_nds.hpp"
 #include "estado.hpp"
 #include "kv1_mods.h"
+#include "plan.hpp"
 
 namespace {
 
@@ -122,7 +123,16 @@ void SoloCopiar(benchmark::State& estado) {
     estado.SetBytesProcessed(static_cast<std::int64_t>(estado.iterations() * escenario().bytes_de_mods));
 }
 
+// The composition's own reading of the folders, part of the above: what the
+// copy does not do at all.
+void SoloPlan(benchmark::State& estado) {
+    std::vector<std::string> activos;
+    for (int m = 0; m < kMods; ++m) activos.push_back("mod_" + std::to_string(m));
+    for (auto _ : estado) benchmark::DoNotOptimize(kv::plan::planificar_abriendo(escenario().carpeta, activos, "en"));
+}
+
 BENCHMARK(Componer)->Unit(benchmark::kMillisecond);
+BENCHMARK(SoloPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(SoloCopiar)->Unit(benchmark::kMillisecond);
 
 }  // namespace
