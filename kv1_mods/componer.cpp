@@ -376,6 +376,13 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
     ++c.aplicados;
 }
 
+// The file of `cambio` read into `sitio`, through the plan's open file
+// where it holds one (looked at again: it may have changed since).
+kv::Lectura leer_de_tamano(const kv::plan::Cambio& cambio, std::span<std::uint8_t> sitio) {
+    if (cambio.abierto && cambio.abierto->volver_a_mirar()) return kv::leer_de_tamano(*cambio.abierto, sitio);
+    return kv::leer_archivo_de_tamano(cambio.archivo, sitio);
+}
+
 // A mod's file read with no buffer of its own, where it is still the size
 // the plan read. One that moves past the image's files, into the room the
 // single growth made, is read straight to its place: nothing names those
@@ -385,13 +392,6 @@ void Composicion::archivo_entero(const std::string& m, const kv::plan::Cambio& c
 // file). False when it is not that size (or is empty: a file the system
 // sizes as 0 may still hold bytes), or cannot be read: the general way then
 // handles it, and says why.
-// The file of `cambio` read into `sitio`, through the plan's open file
-// where it holds one (looked at again: it may have changed since).
-kv::Lectura leer_de_tamano(const kv::plan::Cambio& cambio, std::span<std::uint8_t> sitio) {
-    if (cambio.abierto && cambio.abierto->volver_a_mirar()) return kv::leer_de_tamano(*cambio.abierto, sitio);
-    return kv::leer_archivo_de_tamano(cambio.archivo, sitio);
-}
-
 bool Composicion::directo(std::uint32_t id, const kv::plan::Cambio& cambio) {
     const auto p = par(id);
     if (!p || cambio.tamano == 0) return false;

@@ -149,8 +149,8 @@ PlanMod planificar(const fs::path& carpeta_mods, const std::string& nombre, cons
         pendientes.pop_back();
         plataforma::Estado* const suya = vistos ? &propia : nullptr;
         auto entradas = !tamanos ? plataforma::listar_tipos(carpeta, suya)
-                              : cupo   ? plataforma::listar_abriendo(carpeta, suya, *cupo)
-                                       : plataforma::listar(carpeta, suya);
+                        : cupo   ? plataforma::listar_abriendo(carpeta, suya, *cupo)
+                                 : plataforma::listar(carpeta, suya);
         const bool raiz = rel_carpeta.empty();
         if (!entradas) {
             if (raiz) {
